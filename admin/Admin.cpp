@@ -1,0 +1,1 @@
+// Administration windows live in this library.

@@ -1,0 +1,6 @@
+#include "Dialogos.h"
+
+QString TituloPrograma()
+{
+    return QStringLiteral("Quorvik");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Text forms shared by the logs, the labels, the stored values and the files.
+namespace Formatos {
+
+// The general date-time text: dd/MM/yyyy HH:mm:ss, whatever the locale, with the
+// time shown even at midnight.
+QString FechaHoraGeneral(const QDateTime& t);
+
+// "HH:mm:ss" of a moment, rounded to the nearest second; a fraction above one
+// half rounds up. QTime::toString would truncate.
+QString HoraDelDia(const QDateTime& t);
+
+// The moment t plus a fraction of a day, kept to the millisecond before rounding.
+QDateTime SumaDias(const QDateTime& t, double dias);
+
+// A moment rounded to the nearest whole second, as HoraDelDia rounds it.
+QDateTime RedondeaAlSegundo(const QDateTime& t);
+
+// Whether a text reads as a number, blanks around it allowed (C locale).
+bool EsNumero(const QString& texto);
+
+// The number at the start of a text, 0 when it does not begin with one. Blanks
+// before and inside the digits are skipped, as the original reader did.
+double NumeroInicial(const QString& texto);
+
+// Bytes of a text in Windows-1252, the code page of every file others read.
+QByteArray A1252(const QString& texto);
+QString De1252(const QByteArray& bytes);
+
+} // namespace Formatos

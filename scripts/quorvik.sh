@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test of Quorvik on Debian 12.
+#   scripts/quorvik.sh run    install what is missing, build, start quorvik
+#   scripts/quorvik.sh test   install what is missing, build, start the test
+#                             servers on 127.0.0.1, run every test, stop them
+set -euo pipefail
+
+RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$RAIZ/build"
+
+PAQUETES=(
+    qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc
+    unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc pxlib-dev libsodium-dev libfprint-2-dev
+    postgresql firebird3.0-server xvfb xauth fonts-dejavu-core pkg-config ninja-build cmake g++
+    sqlite3 libclang-rt-14-dev clang
+)
+
+dice() { printf '%s\n' "quorvik: $*" >&2; }
+
+como_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        dice "hace falta ser root para instalar paquetes: $*"
+        exit 1
+    fi
+}
+
+instala() {
+    local faltan=()
+    for p in "${PAQUETES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+    done
+    if [ ${#faltan[@]} -gt 0 ]; then
+        dice "instalando: ${faltan[*]}"
+        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 update -qq
+        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q \
+            --no-install-recommends "${faltan[@]}"
+    fi
+}
+
+compila() {
+    cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$BUILD"
+}
+
+ejecuta() {
+    instala
+    compila
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        dice "no hay pantalla (DISPLAY vacio): quorvik es un programa de escritorio."
+        dice "El programa quedo compilado en $BUILD/quorvik; inicielo desde una sesion grafica."
+        exit 1
+    fi
+    exec "$BUILD/quorvik/quorvik"
+}
+
+# --- test servers ------------------------------------------------------------
+
+W=""
+PG_BIN=/usr/lib/postgresql/15/bin
+
+para_servidores() {
+    set +e
+    if [ -n "$W" ]; then
+        if [ -f "$W/pg/data/postmaster.pid" ]; then
+            runuser -u postgres -- "$PG_BIN/pg_ctl" -D "$W/pg/data" -m fast -w stop >/dev/null 2>&1
+        fi
+        if [ -f "$W/fbguard.pid" ]; then
+            start-stop-daemon --stop --pidfile "$W/fbguard.pid" --retry TERM/10/KILL/5 >/dev/null 2>&1
+        fi
+        rm -rf "$W"
+    fi
+}
+
+espera_puerto() {
+    local puerto=$1
+    for _ in $(seq 1 100); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$puerto") 2>/dev/null && return 0
+        sleep 0.1
+    done
+    dice "el puerto $puerto no respondio"
+    return 1
+}
+
+inicia_postgres() {
+    local clave
+    clave=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
+    install -d -o postgres -g postgres "$W/pg"
+    printf '%s\n' "$clave" >"$W/pg/pwfile"
+    chown postgres "$W/pg/pwfile"
+    runuser -u postgres -- "$PG_BIN/initdb" -D "$W/pg/data" -U postgres --pwfile="$W/pg/pwfile" \
+        --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$W/pg/initdb.log"
+    runuser -u postgres -- "$PG_BIN/pg_ctl" -D "$W/pg/data" -l "$W/pg/server.log" -w \
+        -o "-c listen_addresses=127.0.0.1 -p 55432 -k $W/pg -c fsync=off" start >/dev/null
+    runuser -u postgres -- psql -q -h "$W/pg" -p 55432 -U postgres -v ON_ERROR_STOP=1 \
+        -c "CREATE ROLE quorvik LOGIN PASSWORD '$clave'" -c "CREATE DATABASE quorvik_test OWNER quorvik" >/dev/null
+    export QUORVIK_TEST_PG_HOST=127.0.0.1 QUORVIK_TEST_PG_PORT=55432 QUORVIK_TEST_PG_USER=quorvik
+    export QUORVIK_TEST_PG_PASS="$clave" QUORVIK_TEST_PG_DB=quorvik_test
+}
+
+inicia_firebird() {
+    # shellcheck disable=SC1091
+    . /etc/firebird/3.0/SYSDBA.password
+    export ISC_USER ISC_PASSWORD
+    if (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
+        dice "el puerto 3050 ya esta en uso; se usa el Firebird que escucha alli"
+    else
+        install -d -o firebird -g firebird -m 0770 /run/firebird3.0
+        start-stop-daemon --start --background --make-pidfile --pidfile "$W/fbguard.pid" \
+            --chuid firebird --exec /usr/sbin/fbguard -- -forever
+        espera_puerto 3050
+    fi
+    install -d -o firebird -g firebird -m 0770 "$W/fb"
+    echo "CREATE DATABASE 'localhost:$W/fb/veltra.fdb' DEFAULT CHARACTER SET UTF8;" | isql-fb -q
+    export QUORVIK_TEST_FB_HOST=localhost QUORVIK_TEST_FB_DB="$W/fb/veltra.fdb"
+    export QUORVIK_TEST_FB_USER="$ISC_USER" QUORVIK_TEST_FB_PASS="$ISC_PASSWORD"
+}
+
+prueba() {
+    instala
+    compila
+    W=$(mktemp -d /tmp/quorvik-pruebas.XXXXXX)
+    chmod 0755 "$W"
+    trap para_servidores EXIT
+    inicia_postgres
+    inicia_firebird
+    install -d -m 0700 "$W/xdg" "$W/config"
+    export XDG_RUNTIME_DIR="$W/xdg" XDG_CONFIG_HOME="$W/config" QT_QPA_PLATFORM=offscreen
+    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+}
+
+case "${1:-}" in
+run) ejecuta ;;
+test) prueba ;;
+*)
+    echo "uso: $0 run|test" >&2
+    exit 2
+    ;;
+esac
