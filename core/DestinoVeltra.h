@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Fallo.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QtGlobal>
+
+struct Configuracion;
+struct Fichada;
+struct EntornoEscritura;
+
+// Opens the Veltra Control database by tipoBDVX; txtODBC is the main window's
+// connection box, used for Oracle and PostgreSQL.
+Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida);
+
+// -1 when the row was inserted into registracion, 0 for a duplicate or a failure.
+qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e);

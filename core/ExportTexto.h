@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Fallo.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class QFile;
+struct Fichada;
+struct EntornoEscritura;
+class FuenteTiempo;
+
+// Writes the punch to the open export file and to the clock's own file, in the
+// line format of formatoTXT. -1 when written, 0 otherwise.
+qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, EntornoEscritura& e);
+
+QString CompletaCeros(QString& texto, qint16 n);
+
+// Moves a file past 300000 bytes aside to its dated name; true when it did, so
+// the caller creates the file anew. A failure is reported through fallo.
+bool RotaArchivo(const QString& ruta, const FuenteTiempo& tiempo, Fallo* fallo = nullptr);
