@@ -202,10 +202,9 @@ QString Abre(const QString& guardada, const QString& nombre)
     QString clara;
     if (AbreSellado(guardada, clara))
         return clara;
-    qCWarning(lcClave).noquote() << nombre
-                                 << QStringLiteral(
-                                        ": el valor protegido no se puede abrir con la clave de este usuario "
-                                        "en este equipo; se toma vacio.");
+    qCWarning(lcClave).noquote() << QStringLiteral("%1: el valor protegido no se puede abrir con la clave de este "
+                                                   "usuario en este equipo; se toma vacio.")
+                                        .arg(nombre);
     return {};
 }
 

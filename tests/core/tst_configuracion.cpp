@@ -820,18 +820,25 @@ void TstConfiguracion::claveBDClaraSeProtegeAlGrabar()
 
 void TstConfiguracion::claveBDQueNoSeAbreQuedaVacia()
 {
-    QVERIFY(!CreaConfiguracion(Carpeta()));
+    Configuracion conPwd = ConfiguracionPredeterminada();
+    conPwd.DirQuorvikBD = NuevaBase();
+    conPwd.AliasODBC = QStringLiteral("DSN=ora;Uid=u;Pwd=tiger;");
+    DialogosGuion d;
+    QVERIFY(!GrabaConfiguracion(conPwd, Carpeta(), d));
     const QByteArray sellado = LeeDat();
 
     // Another user: another secret.
     QTemporaryDir otroUsuario;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(otroUsuario.path()));
-    const char* aviso = "claveBD : el valor protegido no se puede abrir con la clave de este usuario en este equipo; "
+    const char* aviso = "claveBD: el valor protegido no se puede abrir con la clave de este usuario en este equipo; "
                         "se toma vacio.";
+    QTest::ignoreMessage(QtWarningMsg, "AliasODBC: el valor protegido no se puede abrir con la clave de este usuario "
+                                       "en este equipo; se toma vacio.");
     QTest::ignoreMessage(QtWarningMsg, aviso);
     Configuracion cfg;
     QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), cfg));
     QVERIFY(cfg.claveBD.isEmpty());
+    QCOMPARE(cfg.AliasODBC, QStringLiteral("DSN=ora;Uid=u;Pwd=;"));
     QCOMPARE(cfg.userBD, QStringLiteral("SYSDBA"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_xdg.path()));
 
@@ -848,6 +855,7 @@ void TstConfiguracion::claveBDQueNoSeAbreQuedaVacia()
     Configuracion c;
     QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), c));
     QCOMPARE(c.claveBD, QStringLiteral("quillbark"));
+    QCOMPARE(c.AliasODBC, conPwd.AliasODBC);
 }
 
 void TstConfiguracion::pwdDeAliasODBC_data()
