@@ -64,7 +64,7 @@ struct Clave
 
 // The 38 keys of Quorvik.dat in the order a new file lists them. A save writes
 // them by ordenGrabado, which differs in two places: Origen goes last and
-// formatoTXT comes before DirTXT. Older files depend on neither order.
+// formatoTXT comes before DirTXT. The loader takes the keys in any order.
 const std::array<Clave, 38> Claves{{
     {"Automatico", Tipo::Bandera, &Configuracion::Automatico, "0", 1},
     {"Frecuencia", Tipo::Cuenta, &Configuracion::Frecuencia, "10", 2},
