@@ -66,7 +66,13 @@ Fallo ActualizaIniOrvo(const QString& ruta, const QString& ultimaLectura)
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
         return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
-    archivo.write(salida);
+    // A short write is not an error for QFileDevice (a full disk, a size limit):
+    // it must not be committed as the whole file.
+    if (archivo.write(salida) != salida.size()) {
+        const QString motivo = archivo.errorString();
+        archivo.cancelWriting();
+        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo INI de orvo: ") + motivo);
+    }
     if (!archivo.commit())
         return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
     return {};
