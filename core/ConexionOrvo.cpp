@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
-
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -251,19 +250,35 @@ QString ConexionOrvo::UltimoError(const QString& siNoHay) const
 Fallo ConexionOrvo::Abre(const QString& dirOrvo)
 {
     Cierra();
-    const QString ruta = BuscaTablaRegistra(dirOrvo);
-    if (ruta.isEmpty())
+    m_ruta = BuscaTablaRegistra(dirOrvo);
+    if (m_ruta.isEmpty())
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra la tabla registra.db de ORVO."));
+    const Fallo f = AbreArchivo();
+    CierraArchivo();
+    if (f)
+        m_ruta.clear();
+    return f;
+}
+
+void ConexionOrvo::Cierra()
+{
+    CierraArchivo();
+    m_ruta.clear();
+}
+
+Fallo ConexionOrvo::AbreArchivo()
+{
+    CierraArchivo();
     m_ultimoError.clear();
     m_px = PX_new3(&ConexionOrvo::Notifica, nullptr, nullptr, nullptr, this);
     if (m_px == nullptr)
         return Fallo::de(Fallo::Generico, QStringLiteral("Sin memoria para abrir registra.db."));
     auto falla = [this](const QString& texto) {
         const Fallo f = Fallo::de(Fallo::Generico, UltimoError(texto));
-        Cierra();
+        CierraArchivo();
         return f;
     };
-    if (PX_open_file(m_px, QFile::encodeName(ruta).constData()) < 0)
+    if (PX_open_file(m_px, QFile::encodeName(m_ruta).constData()) < 0)
         return falla(QStringLiteral("No se puede abrir registra.db."));
     // pxlib does not maintain a primary index: appending to a keyed table would
     // leave its index out of date for Orvo itself.
@@ -278,24 +293,31 @@ Fallo ConexionOrvo::Abre(const QString& dirOrvo)
     // Text arrives as UTF-8 and is stored in Windows-1252; both are needed.
     if (PX_set_parameter(m_px, "targetencoding", "CP1252") < 0 || PX_set_parameter(m_px, "inputencoding", "UTF-8") < 0)
         return falla(QStringLiteral("No se puede fijar la codificacion de registra.db."));
-    m_ruta = ruta;
     return {};
 }
 
-void ConexionOrvo::Cierra()
+void ConexionOrvo::CierraArchivo()
 {
     if (m_px == nullptr)
         return;
     PX_close(m_px);
     PX_delete(m_px);
     m_px = nullptr;
-    m_ruta.clear();
 }
 
 Fallo ConexionOrvo::Agrega(const QList<ColumnaOrvo>& fila)
 {
-    if (m_px == nullptr)
+    if (m_ruta.isEmpty())
         return Fallo::de(Fallo::Generico, QStringLiteral("La conexion con registra.db no esta abierta."));
+    Fallo f = AbreArchivo();
+    if (!f)
+        f = AgregaAlArchivo(fila);
+    CierraArchivo();
+    return f;
+}
+
+Fallo ConexionOrvo::AgregaAlArchivo(const QList<ColumnaOrvo>& fila)
+{
     const int n = PX_get_num_fields(m_px);
     pxfield_t* campos = PX_get_fields(m_px);
     if (n <= 0 || campos == nullptr)
@@ -314,7 +336,8 @@ Fallo ConexionOrvo::Agrega(const QList<ColumnaOrvo>& fila)
         while (i < n && QString::fromLatin1(campos[i].px_fname).compare(c.nombre, Qt::CaseInsensitive) != 0)
             ++i;
         if (i == n)
-            return Fallo::de(Fallo::FaltaCampo, QStringLiteral("La tabla registra no tiene el campo %1.").arg(c.nombre));
+            return Fallo::de(Fallo::FaltaCampo,
+                             QStringLiteral("La tabla registra no tiene el campo %1.").arg(c.nombre));
         if (!c.valor.isValid())
             continue;
         if (const Fallo f = Convierte(campos[i], c.valor, valores[i], textos[i]))
@@ -327,9 +350,8 @@ Fallo ConexionOrvo::Agrega(const QList<ColumnaOrvo>& fila)
     // The record must be on disk, and the table whole for Orvo to read, before
     // the clock may be cleared.
     pxstream_t* s = m_px->px_stream;
-    if (px_flush(m_px, s) < 0 ||
-        (s != nullptr && s->type == pxfIOFile && s->s.fp != nullptr &&
-         (std::fflush(s->s.fp) != 0 || ::fsync(fileno(s->s.fp)) != 0)))
+    if (px_flush(m_px, s) < 0 || (s != nullptr && s->type == pxfIOFile && s->s.fp != nullptr &&
+                                  (std::fflush(s->s.fp) != 0 || ::fsync(fileno(s->s.fp)) != 0)))
         return Fallo::de(Fallo::Generico, QStringLiteral("No se pudo grabar registra.db en el disco."));
     return {};
 }

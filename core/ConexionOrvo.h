@@ -17,9 +17,12 @@ struct ColumnaOrvo
     QVariant valor;
 };
 
-// The Orvo table registra.db, opened through pxlib for the whole run. Every
-// value is converted to the type that the table itself declares for its field,
-// and text is stored in Windows-1252. Closed on every path by the destructor.
+// The Orvo table registra.db, linked for the whole run and written through
+// pxlib. Every value is converted to the type that the table itself declares
+// for its field, and text is stored in Windows-1252. pxlib takes no Paradox
+// locks and keeps the header and the last block in memory, so the file itself
+// is held only for the length of one append: a handle kept open for the run
+// would write stale data back over what Orvo changed meanwhile.
 class ConexionOrvo
 {
 public:
@@ -28,9 +31,10 @@ public:
     ConexionOrvo(const ConexionOrvo&) = delete;
     ConexionOrvo& operator=(const ConexionOrvo&) = delete;
 
-    // Opens registra.db in the folder, whatever the letter case of its name.
+    // Finds registra.db in the folder, whatever the letter case of its name, and
+    // checks that pxlib can append to it.
     Fallo Abre(const QString& dirOrvo);
-    bool Abierta() const { return m_px != nullptr; }
+    bool Abierta() const { return !m_ruta.isEmpty(); }
     void Cierra();
     const QString& Ruta() const { return m_ruta; }
 
@@ -44,6 +48,9 @@ public:
     static QString TextoInsercion(const QList<ColumnaOrvo>& fila);
 
 private:
+    Fallo AbreArchivo();
+    Fallo AgregaAlArchivo(const QList<ColumnaOrvo>& fila);
+    void CierraArchivo();
     static void Notifica(px_doc* px, int tipo, const char* mensaje, void* datos);
     QString UltimoError(const QString& siNoHay) const;
 

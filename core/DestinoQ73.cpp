@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
-
 #include <cmath>
 
 namespace {
@@ -83,7 +82,8 @@ qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura&)
     const QVariant tarjeta = ComoNumeroSql(Formatos::NumeroInicial(f.tarjeta));
     const QVariant minutos =
         ComoNumeroSql(Formatos::NumeroInicial(f.hora.mid(0, 2)) * 60 + Formatos::NumeroInicial(f.hora.mid(3, 2)));
-    const QVariant fecha = ComoNumeroSql(Formatos::NumeroInicial(f.fecha.mid(6, 4) + f.fecha.mid(3, 2) + f.fecha.mid(0, 2)));
+    const QVariant fecha =
+        ComoNumeroSql(Formatos::NumeroInicial(f.fecha.mid(6, 4) + f.fecha.mid(3, 2) + f.fecha.mid(0, 2)));
 
     QSqlQuery q(cnx);
     q.prepare(QStringLiteral("select * from emp where emptrj = ?"));

@@ -40,16 +40,19 @@ Fallo ActualizaIniOrvo(const QString& ruta, const QString& ultimaLectura)
     if (!entrada.exists())
         return Fallo::de(ArchivoNoEncontrado, QStringLiteral("No se encuentra el archivo INI de orvo."));
     if (!entrada.open(QIODevice::ReadOnly))
-        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede leer el archivo INI de orvo: ") + entrada.errorString());
+        return Fallo::de(ErrorDeAcceso,
+                         QStringLiteral("No se puede leer el archivo INI de orvo: ") + entrada.errorString());
     const QByteArray todo = entrada.readAll();
     if (entrada.error() != QFileDevice::NoError)
-        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede leer el archivo INI de orvo: ") + entrada.errorString());
+        return Fallo::de(ErrorDeAcceso,
+                         QStringLiteral("No se puede leer el archivo INI de orvo: ") + entrada.errorString());
     entrada.close();
 
     const QList<QByteArray> lineas = PartirLineas(todo);
     if (lineas.size() > MaxLineasIniOrvo)
-        return Fallo::de(FueraDeIntervalo, QStringLiteral("El archivo INI de orvo tiene mas de %1 lineas; no se actualiza.")
-                                               .arg(MaxLineasIniOrvo));
+        return Fallo::de(
+            FueraDeIntervalo,
+            QStringLiteral("El archivo INI de orvo tiene mas de %1 lineas; no se actualiza.").arg(MaxLineasIniOrvo));
 
     // Lines are kept as bytes, so the rest of the file keeps its code page.
     const QByteArray clave = QByteArrayLiteral("UltimaLectura");
@@ -65,7 +68,8 @@ Fallo ActualizaIniOrvo(const QString& ruta, const QString& ultimaLectura)
 
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
-        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
+        return Fallo::de(ErrorDeAcceso,
+                         QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
     // A short write is not an error for QFileDevice (a full disk, a size limit):
     // it must not be committed as the whole file.
     if (archivo.write(salida) != salida.size()) {
@@ -74,6 +78,7 @@ Fallo ActualizaIniOrvo(const QString& ruta, const QString& ultimaLectura)
         return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo INI de orvo: ") + motivo);
     }
     if (!archivo.commit())
-        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
+        return Fallo::de(ErrorDeAcceso,
+                         QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
     return {};
 }

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
-
 #include <cstring>
 
 extern "C" {
@@ -38,9 +37,10 @@ QDate DeDia(long dia)
 
 QList<Campo> Registra8()
 {
-    return {{"fecha", Fecha, 4},       {"hora", Hora, 4},         {"codigotarjeta", Numero, 8},
-            {"procesada", Logico, 1},  {"invalida", Logico, 1},   {"responsable", Alfa, 20},
-            {"xwait", Logico, 1},      {"modificado", MarcaTiempo, 8}};
+    return {{"fecha", Fecha, 4},          {"hora", Hora, 4},
+            {"codigotarjeta", Numero, 8}, {"procesada", Logico, 1},
+            {"invalida", Logico, 1},      {"responsable", Alfa, 20},
+            {"xwait", Logico, 1},         {"modificado", MarcaTiempo, 8}};
 }
 
 QList<Campo> Registra7()
@@ -134,7 +134,8 @@ Tabla Lee(const QString& ruta)
                 case pxfTimestamp: {
                     PX_get_data_double(px, buf, 8, &d);
                     const qint64 ms = qint64(d);
-                    v.valor = QDateTime(DeDia(long(ms / 86400000)), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+                    v.valor =
+                        QDateTime(DeDia(long(ms / 86400000)), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
                     break;
                 }
                 case pxfLogical:

@@ -9,7 +9,8 @@
 namespace TablaParadox {
 
 // Field types, as pxlib numbers them.
-enum Tipo : char {
+enum Tipo : char
+{
     Alfa = 0x01,
     Fecha = 0x02,
     Corto = 0x03,
@@ -40,9 +41,9 @@ QString Crea(const QString& ruta, const QList<Campo>& campos, int claves = 0);
 struct Valor
 {
     char tipo = 0;
-    bool nulo = true;  // decided from the field's own bytes
-    QVariant valor;    // QString, QDate, QTime, QDateTime, bool, qint64 or double
-    QByteArray crudo;  // the field's bytes as stored
+    bool nulo = true; // decided from the field's own bytes
+    QVariant valor;   // QString, QDate, QTime, QDateTime, bool, qint64 or double
+    QByteArray crudo; // the field's bytes as stored
 };
 
 struct Tabla

@@ -28,6 +28,7 @@ private slots:
     void campoQueFaltaNoAgregaNada();
     void cerradaEsFalloGenerico();
     void muchosRegistrosSeConservan();
+    void otroEscritorEntreDosFichadas();
 };
 
 void TstConexionOrvo::tablaEnCualquierCaja_data()
@@ -84,9 +85,11 @@ void TstConexionOrvo::iniDeOrvo()
     ini.close();
     QCOMPARE(ExisteIniOrvo(nombre.isEmpty() ? QString() : dir.filePath(nombre)), existe);
     // An empty setting must not fall back to the current folder.
+    const QString actual = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     QCOMPARE(ExisteIniOrvo(QString()), false);
     QCOMPARE(ExisteTablaRegistra(QString()), false);
+    QVERIFY(QDir::setCurrent(actual));
 }
 
 void TstConexionOrvo::tablaConClaveNoSeToca()
@@ -111,8 +114,8 @@ void TstConexionOrvo::valorSegunTipoDelCampo_data()
     QTest::addColumn<char>("tipo");
     QTest::addColumn<int>("largo");
     QTest::addColumn<QVariant>("valor");
-    QTest::addColumn<QVariant>("leido");     // what pxlib reads back; invalid when refused
-    QTest::addColumn<QByteArray>("bytes");   // the stored bytes of an alpha value
+    QTest::addColumn<QVariant>("leido");   // what pxlib reads back; invalid when refused
+    QTest::addColumn<QByteArray>("bytes"); // the stored bytes of an alpha value
 
     const QVariant rechazo;
     QTest::newRow("alfa") << char(Alfa) << 10 << QVariant(QStringLiteral("07/03/2012"))
@@ -122,12 +125,16 @@ void TstConexionOrvo::valorSegunTipoDelCampo_data()
                                          << QVariant(QStringLiteral("IntQ")) << QByteArray("IntQ");
     // Six characters, nine bytes of UTF-8: the field's length counts in Windows-1252.
     QTest::newRow("acentos en 1252") << char(Alfa) << 6 << QVariant(QStringLiteral("Ñandú€"))
-                                     << QVariant(QStringLiteral("Ñandú€")) << QByteArray("\xd1" "and\xfa\x80");
+                                     << QVariant(QStringLiteral("Ñandú€"))
+                                     << QByteArray("\xd1"
+                                                   "and\xfa\x80");
     QTest::newRow("acentos cortados") << char(Alfa) << 3 << QVariant(QStringLiteral("Peñarol"))
                                       << QVariant(QStringLiteral("Peñ")) << QByteArray("Pe\xf1");
     // Outside the code page: pxlib would store the whole value empty.
     QTest::newRow("fuera de 1252") << char(Alfa) << 10 << QVariant(QStringLiteral("Łódź"))
-                                   << QVariant(QStringLiteral("?ód?")) << QByteArray("?\xf3" "d?");
+                                   << QVariant(QStringLiteral("?ód?"))
+                                   << QByteArray("?\xf3"
+                                                 "d?");
     QTest::newRow("numero en alfa") << char(Alfa) << 8 << QVariant(123.0) << QVariant(QStringLiteral("123"))
                                     << QByteArray("123");
     QTest::newRow("fecha") << char(Fecha) << 4 << QVariant(QStringLiteral("07/03/2012")) << QVariant(QDate(2012, 3, 7))
@@ -155,8 +162,7 @@ void TstConexionOrvo::valorSegunTipoDelCampo_data()
     QTest::newRow("numero cero") << char(Numero) << 8 << QVariant(0.0) << QVariant(0.0) << QByteArray();
     QTest::newRow("numero de texto") << char(Numero) << 8 << QVariant(QStringLiteral("00123")) << QVariant(123.0)
                                      << QByteArray();
-    QTest::newRow("texto en numero") << char(Numero) << 8 << QVariant(QStringLiteral("abc")) << rechazo
-                                     << QByteArray();
+    QTest::newRow("texto en numero") << char(Numero) << 8 << QVariant(QStringLiteral("abc")) << rechazo << QByteArray();
     QTest::newRow("moneda") << char(Moneda) << 8 << QVariant(-4.25) << QVariant(-4.25) << QByteArray();
     // pxlib does not write BCD faithfully.
     QTest::newRow("bcd") << char(Bcd) << 17 << QVariant(123.0) << rechazo << QByteArray();
@@ -223,8 +229,8 @@ void TstConexionOrvo::campoQueFaltaNoAgregaNada()
     QCOMPARE(Crea(ruta, Registra7()), QString());
     ConexionOrvo cnx;
     QVERIFY(!cnx.Abre(dir.path()));
-    const Fallo f = cnx.Agrega({{QStringLiteral("fecha"), QStringLiteral("07/03/2012")},
-                                {QStringLiteral("xwait"), false}});
+    const Fallo f =
+        cnx.Agrega({{QStringLiteral("fecha"), QStringLiteral("07/03/2012")}, {QStringLiteral("xwait"), false}});
     QCOMPARE(f.numero, Fallo::FaltaCampo);
     QVERIFY(f.descripcion.contains(QLatin1String("xwait")));
     cnx.Cierra();
@@ -264,6 +270,29 @@ void TstConexionOrvo::muchosRegistrosSeConservan()
     const int col = t.columna("codigotarjeta");
     for (int i = 0; i < t.filas.size(); ++i)
         QCOMPARE(t.filas[i][col].valor, QVariant(double(i)));
+}
+
+void TstConexionOrvo::otroEscritorEntreDosFichadas()
+{
+    // Orvo itself writes to the table while the run holds its connection: the
+    // run's next append must not overwrite that row with what it knew before.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("registra.db"));
+    QCOMPARE(Crea(ruta, Registra8()), QString());
+    ConexionOrvo corrida;
+    QVERIFY(!corrida.Abre(dir.path()));
+    QVERIFY(!corrida.Agrega({{QStringLiteral("codigotarjeta"), 1.0}}));
+    {
+        ConexionOrvo orvo;
+        QVERIFY(!orvo.Abre(dir.path()));
+        QVERIFY(!orvo.Agrega({{QStringLiteral("codigotarjeta"), 2.0}}));
+    }
+    QVERIFY(!corrida.Agrega({{QStringLiteral("codigotarjeta"), 3.0}}));
+    const Tabla t = Lee(ruta);
+    QCOMPARE(t.error, QString());
+    QCOMPARE(t.filas.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(t.filas[i][t.columna("codigotarjeta")].valor, QVariant(double(i + 1)));
 }
 
 QTEST_GUILESS_MAIN(TstConexionOrvo)

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
-
 #include <csignal>
 #include <sys/resource.h>
 
@@ -87,8 +86,12 @@ struct Escenario
 
 Fichada FichadaDeEjemplo()
 {
-    return Fichada{QStringLiteral("07/03/2012 08:05:00"), QStringLiteral("07/03/2012"), QStringLiteral("08:05"),
-                   QStringLiteral("00123"), QStringLiteral("2"), QStringLiteral("E")};
+    return Fichada{QStringLiteral("07/03/2012 08:05:00"),
+                   QStringLiteral("07/03/2012"),
+                   QStringLiteral("08:05"),
+                   QStringLiteral("00123"),
+                   QStringLiteral("2"),
+                   QStringLiteral("E")};
 }
 
 const QByteArray IniActualizado = "[Orvo]\r\nUltimaLectura=07/03/2012 08:06\r\n";
@@ -139,8 +142,8 @@ void TstDestinoOrvo::fichadaLeidaDeVuelta()
     if (disposicion == 2) {
         // An older installation: upper-case names, times and stamps kept as text, the card as an integer.
         archivo = QStringLiteral("REGISTRA.DB");
-        campos = {{"FECHA", Fecha, 4},      {"HORA", Alfa, 8},         {"CODIGOTARJETA", Largo, 4},
-                  {"PROCESADA", Logico, 1}, {"INVALIDA", Logico, 1},   {"RESPONSABLE", Alfa, 10},
+        campos = {{"FECHA", Fecha, 4},      {"HORA", Alfa, 8},       {"CODIGOTARJETA", Largo, 4},
+                  {"PROCESADA", Logico, 1}, {"INVALIDA", Logico, 1}, {"RESPONSABLE", Alfa, 10},
                   {"XWAIT", Logico, 1},     {"MODIFICADO", Alfa, 19}};
     }
     Escenario s(campos, archivo);
@@ -246,8 +249,10 @@ void TstDestinoOrvo::orvoLogEnWindows1252()
     f.fecha = QStringLiteral("sábado");
     QCOMPARE(GrabaOrvo(f, s.cnx, 0, s.e), qint16(0));
     const QByteArray crudo = s.orvoLogCrudo();
-    QVERIFY(crudo.contains("('s\xe1" "bado','08:05:00',"));
-    QVERIFY(crudo.contains("'s\xe1" "bado' no es valido para el campo fecha"));
+    QVERIFY(crudo.contains("('s\xe1"
+                           "bado','08:05:00',"));
+    QVERIFY(crudo.contains("'s\xe1"
+                           "bado' no es valido para el campo fecha"));
     QVERIFY(!crudo.contains("\xc3\xa1"));
     QCOMPARE(crudo.count("\r\n"), 2);
     QVERIFY(crudo.endsWith("\r\n"));
@@ -260,15 +265,19 @@ void TstDestinoOrvo::iniReescrito_data()
     const QByteArray ahora = "UltimaLectura=07/03/2012 08:06\r\n";
     QTest::newRow("seccion, vacia y UltimaLectura")
         << QByteArray("[Orvo]\r\n\r\nUltimaLectura=01/01/2012 10:00\r\n") << "[Orvo]\r\n" + ahora;
-    QTest::newRow("sin UltimaLectura") << QByteArray("[Orvo]\r\n\r\nDato=1\r\n\r\n") << QByteArray("[Orvo]\r\nDato=1\r\n");
+    QTest::newRow("sin UltimaLectura") << QByteArray("[Orvo]\r\n\r\nDato=1\r\n\r\n")
+                                       << QByteArray("[Orvo]\r\nDato=1\r\n");
     QTest::newRow("dos UltimaLectura") << QByteArray("UltimaLectura=a\r\nX=1\r\nUltimaLectura=b")
                                        << ahora + "X=1\r\n" + ahora;
     QTest::newRow("los 13 primeros caracteres")
         << QByteArray("UltimaLecturaVieja=x\r\nultimalectura=y\r\n UltimaLectura=z\r\n")
         << ahora + "ultimalectura=y\r\n UltimaLectura=z\r\n";
     QTest::newRow("fin de linea LF") << QByteArray("[Orvo]\nUltimaLectura=x\n") << "[Orvo]\r\n" + ahora;
-    QTest::newRow("Windows-1252 intacto") << QByteArray("Empresa=Compa\xf1\xed" "a \x80\r\nUltimaLectura=x\r\n")
-                                          << "Empresa=Compa\xf1\xed" "a \x80\r\n" + ahora;
+    QTest::newRow("Windows-1252 intacto") << QByteArray("Empresa=Compa\xf1\xed"
+                                                        "a \x80\r\nUltimaLectura=x\r\n")
+                                          << "Empresa=Compa\xf1\xed"
+                                             "a \x80\r\n" +
+                                                 ahora;
     QTest::newRow("linea de blancos se conserva") << QByteArray("   \r\nUltimaLectura=x\r\n") << "   \r\n" + ahora;
     QByteArray lineas;
     for (int i = 1; i < 850; ++i)
