@@ -41,6 +41,13 @@ QString ControlZk::RutaDePuerto(qint32 puerto)
     return QStringLiteral("/dev/ttyS%1").arg(puerto - 1);
 }
 
+void ControlZk::FijaEsperaMs(int ms)
+{
+    m_esperaMs = ms;
+    if (m_sesion)
+        m_sesion->FijaEspera(ms);
+}
+
 bool ControlZk::Falla(const QString& texto)
 {
     m_fallo = Fallo::de(Fallo::Generico, texto);

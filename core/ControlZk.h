@@ -24,7 +24,7 @@ public:
     void FijaRed(Red red) { m_red = red; }
     void FijaRutaSerie(const QString& ruta) { m_rutaSerie = ruta; }
     // The longest wait for one answer of the clock.
-    void FijaEsperaMs(int ms) { m_esperaMs = ms; }
+    void FijaEsperaMs(int ms);
     // "COMn" as a device path: /dev/ttyS(n-1).
     static QString RutaDePuerto(qint32 puerto);
 

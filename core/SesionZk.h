@@ -32,6 +32,7 @@ public:
     bool EnviaDatos(const QByteArray& datos);
 
     const QString& Error() const { return m_error; }
+    void FijaEspera(int ms) { m_esperaMs = ms; }
 
 private:
     bool Envia(quint16 comando, const QByteArray& datos);

@@ -232,8 +232,7 @@ void TstProtocoloZk::usuarios()
     QCOMPARE(u.size(), 2);
     QCOMPARE(u[0].uid, quint16(12));
     QCOMPARE(u[0].clave, QStringLiteral("1234"));
-    QCOMPARE(u[0].nombre, tamano == 28 ? QStringLiteral("Perez Jo") : QStringLiteral("Perez Jos\u00e9\u00d1").replace(
-                                                                            QStringLiteral("\u00e9"), QStringLiteral("e")));
+    QCOMPARE(u[0].nombre, tamano == 28 ? QStringLiteral("Perez Jo") : QStringLiteral("Perez Jose\u00d1"));
     QCOMPARE(u[0].tarjeta, 4000123u);
     QCOMPARE(u[0].enrolamiento, QStringLiteral("501"));
     QCOMPARE(NivelPrivilegio(u[0].privilegio), 2);

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QUdpSocket>
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -57,12 +58,13 @@ QString ServidorEmulado::AbreSerie()
 
 void ServidorEmulado::Para()
 {
-    for (auto it = m_conexiones.begin(); it != m_conexiones.end(); ++it) {
+    const auto conexiones = std::exchange(m_conexiones, {});
+    for (auto it = conexiones.begin(); it != conexiones.end(); ++it) {
+        it.key()->disconnect(this);
         it.key()->abort();
-        it.key()->deleteLater();
+        delete it.key();
         delete it.value();
     }
-    m_conexiones.clear();
     qDeleteAll(m_pares);
     m_pares.clear();
     delete m_tcp;
@@ -146,7 +148,7 @@ void ServidorEmulado::NuevaConexion()
         connect(s, &QTcpSocket::readyRead, this, [this, s] { LeeTcp(s); });
         // Deferred: the signal can come from inside a write of LeeTcp.
         connect(
-            s, &QTcpSocket::disconnected, this,
+            s, &QTcpSocket::disconnected, s,
             [this, s] {
                 delete m_conexiones.take(s);
                 s->deleteLater();

@@ -17,9 +17,9 @@ QByteArray SesionEmulada::Trama(quint16 comando, const QByteArray& datos) const
     return ArmaCarga(comando, m_sesion, m_respuesta, datos);
 }
 
-void SesionEmulada::Datos(Respuesta& r, const QByteArray& datos) const
+void SesionEmulada::Datos(Respuesta& r, const QByteArray& datos, bool entero) const
 {
-    const qsizetype paso = m_datagramas ? DatosPorDatagrama : qMax<qsizetype>(datos.size(), 1);
+    const qsizetype paso = m_datagramas && !entero ? DatosPorDatagrama : qMax<qsizetype>(datos.size(), 1);
     for (qsizetype p = 0; p < qMax<qsizetype>(datos.size(), 1); p += paso) {
         QByteArray c = Trama(CmdDatos, datos.mid(p, paso));
         if (m_datos.opciones.sumaErronea)
@@ -83,7 +83,7 @@ SesionEmulada::Respuesta SesionEmulada::ConjuntoPedido(const ProtocoloZk::Trama&
     }
     const QByteArray conjunto = U32(quint32(registros.size())) + registros;
     if (!o.troceado && (!m_datagramas || conjunto.size() <= 60000)) {
-        Datos(r, conjunto);
+        Datos(r, conjunto, true);
         if (m_datos.opciones.cortaEnLectura) {
             m_datos.opciones.cortaEnLectura = false;
             r.corta = true;

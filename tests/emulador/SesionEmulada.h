@@ -21,7 +21,8 @@ public:
 
 private:
     QByteArray Trama(quint16 comando, const QByteArray& datos = {}) const;
-    void Datos(Respuesta& r, const QByteArray& datos) const;
+    // DATA frames of at most one datagram each, unless the data goes whole (one-shot).
+    void Datos(Respuesta& r, const QByteArray& datos, bool entero = false) const;
     Respuesta ConjuntoPedido(const ProtocoloZk::Trama& t);
     Respuesta TrozoPedido(const ProtocoloZk::Trama& t);
     Respuesta PlantillaPedida(const ProtocoloZk::Trama& t);
