@@ -132,9 +132,12 @@ void ServidorEmulado::EscribeFlujo(const std::function<void(const QByteArray&)>&
             QMutexLocker cerrojo(&m_datos.cerrojo);
             m_datos.bytesEnviados += piezas[i].size();
         }
-        // A client that takes one frame per read needs the frames apart.
-        if (piezas.size() > 1 && i + 1 < piezas.size())
-            QThread::msleep(fragmento > 0 ? 1 : 15);
+        // A client that takes one frame per read needs the frames apart, also
+        // from the first frame of the next answer.
+        if (fragmento > 0)
+            QThread::msleep(1);
+        else if (separadas && !r.corta)
+            QThread::msleep(15);
     }
 }
 
@@ -162,16 +165,21 @@ void ServidorEmulado::LeeTcp(QTcpSocket* s)
     Flujo* f = m_conexiones.value(s);
     if (!f)
         return;
-    f->reensamblador.Agrega(s->readAll());
     QByteArray carga;
     for (;;) {
+        // Bytes that arrive while an answer is being written raise no new
+        // readyRead, so take them here.
+        f->reensamblador.Agrega(s->readAll());
         const auto resultado = f->reensamblador.Siguiente(carga);
         if (resultado == ReensambladorTcp::Invalida) {
             s->abort();
             return;
         }
-        if (resultado == ReensambladorTcp::Falta)
+        if (resultado == ReensambladorTcp::Falta) {
+            if (s->bytesAvailable() > 0)
+                continue;
             return;
+        }
         SesionEmulada::Respuesta r;
         if (!Atiende(*f->sesion, carga, r))
             continue;

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     o.tamanoUsuario = p.value(tamUsuario).toInt();
     o.troceado = p.isSet(troceado);
     o.tramasSeparadas = p.isSet(separadas);
+    o.estricto = false; // answer clients whose checksums are off, as real clocks do
     emulador.Opciones(o);
     for (int i = 1; i <= p.value(usuarios).toInt(); ++i) {
         RegistrosZk::UsuarioZk u;
