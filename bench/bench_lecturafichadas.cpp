@@ -20,8 +20,7 @@ void Mide(const char* nombre, ControlZk::Red red, EmuladorReloj& emulador, quint
         salida << nombre << ": no conecta: " << control.UltimoFallo().descripcion << Qt::endl;
         return;
     }
-    const qint64 antes =
-        emulador.Con([](DatosEmulador& d) { return d.bytesEnviados + d.bytesRecibidos; });
+    const qint64 antes = emulador.Con([](DatosEmulador& d) { return d.bytesEnviados + d.bytesRecibidos; });
     QElapsedTimer reloj;
     reloj.start();
     int leidas = 0;

@@ -40,8 +40,8 @@ public:
                                         qint32& privilegio, bool& habilitado) = 0;
     virtual bool LeeUsuarioSiguienteColor(qint32 maquina, QString& enrolamiento, QString& nombre, QString& clave,
                                           qint32& privilegio, bool& habilitado) = 0;
-    virtual bool LeeUsuarioByN(qint32 maquina, qint32 enrolamiento, QString& nombre, QString& clave,
-                               qint32& privilegio, bool& habilitado) = 0;
+    virtual bool LeeUsuarioByN(qint32 maquina, qint32 enrolamiento, QString& nombre, QString& clave, qint32& privilegio,
+                               bool& habilitado) = 0;
     // The Color read takes the privilege in and does not fill it.
     virtual bool LeeUsuarioColor(qint32 maquina, const QString& enrolamiento, QString& nombre, QString& clave,
                                  qint32 privilegio, bool& habilitado) = 0;
@@ -55,16 +55,15 @@ public:
     virtual void FijaNumeroTarjeta(qint32 tarjeta) = 0;
 
     // Templates travel as base64 text of the clock's raw bytes.
-    virtual bool EscribeHuellaByN(qint32 maquina, qint32 enrolamiento, qint32 respaldo, qint32 dedo,
-                                  qint32 privilegio, const QString& plantilla, qint32 bandera) = 0;
+    virtual bool EscribeHuellaByN(qint32 maquina, qint32 enrolamiento, qint32 respaldo, qint32 dedo, qint32 privilegio,
+                                  const QString& plantilla, qint32 bandera) = 0;
     virtual bool EscribeHuellaColor(qint32 maquina, const QString& enrolamiento, qint32 dedo,
                                     const QString& plantilla) = 0;
     virtual bool BorraHuellaByN(qint32 maquina, qint32 enrolamiento, qint32 dedo) = 0;
     virtual bool BorraHuellaColor(qint32 maquina, const QString& enrolamiento, qint32 dedo) = 0;
     virtual bool BorraUsuarioByN(qint32 maquina, qint32 enrolamiento, qint32 respaldo, qint32 tipo) = 0;
     virtual bool BorraUsuarioColor(qint32 maquina, const QString& enrolamiento, qint32 tipo) = 0;
-    virtual bool LeeHuella(qint32 maquina, qint32 enrolamiento, qint32 dedo, QString& plantilla,
-                           qint32& longitud) = 0;
+    virtual bool LeeHuella(qint32 maquina, qint32 enrolamiento, qint32 dedo, QString& plantilla, qint32& longitud) = 0;
 
     // Set to 1 around a bulk upload or download, 0 otherwise.
     virtual void FijaIndicadorTransferencia(bool activo) = 0;

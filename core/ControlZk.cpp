@@ -27,7 +27,8 @@ qint32 ComoNumero(const QString& texto)
 
 } // namespace
 
-ControlZk::ControlZk(const FuenteTiempo& tiempo, QString rutaSerie) : m_tiempo(tiempo), m_rutaSerie(std::move(rutaSerie))
+ControlZk::ControlZk(const FuenteTiempo& tiempo, QString rutaSerie)
+    : m_tiempo(tiempo), m_rutaSerie(std::move(rutaSerie))
 {
 }
 
@@ -208,9 +209,8 @@ bool ControlZk::PreparaLecturaFichadas(qint32 maquina)
         if (total == 0 && cuenta == 0)
             ;
         else if (tamano == 0)
-            bien = Falla(QStringLiteral("fichadas: %1 bytes no son %2 registros de un tamano conocido")
-                             .arg(total)
-                             .arg(cuenta));
+            bien = Falla(
+                QStringLiteral("fichadas: %1 bytes no son %2 registros de un tamano conocido").arg(total).arg(cuenta));
         else if (!DecodificaFichadas(datos.mid(4), tamano, fichadas))
             bien = Falla(QStringLiteral("fichadas: registros ilegibles"));
         // 8-byte records carry only the clock's internal uid: the user list
@@ -306,9 +306,8 @@ bool ControlZk::LeeUsuarios(QList<UsuarioZk>& lista)
         return true;
     const int tamano = TamanoRegistro(total, cuenta, {28, 72});
     if (tamano == 0 || !DecodificaUsuarios(datos.mid(4), tamano, lista))
-        return Falla(QStringLiteral("usuarios: %1 bytes no son %2 registros de un tamano conocido")
-                         .arg(total)
-                         .arg(cuenta));
+        return Falla(
+            QStringLiteral("usuarios: %1 bytes no son %2 registros de un tamano conocido").arg(total).arg(cuenta));
     m_tamanoUsuario = tamano;
     return true;
 }
@@ -409,8 +408,8 @@ bool ControlZk::LeeUsuario(const QString& enrolamiento, QString& nombre, QString
     return true;
 }
 
-bool ControlZk::LeeUsuarioByN(qint32 maquina, qint32 enrolamiento, QString& nombre, QString& clave,
-                              qint32& privilegio, bool& habilitado)
+bool ControlZk::LeeUsuarioByN(qint32 maquina, qint32 enrolamiento, QString& nombre, QString& clave, qint32& privilegio,
+                              bool& habilitado)
 {
     return LeeUsuario(QString::number(enrolamiento), nombre, clave, &privilegio, habilitado);
 }
@@ -502,8 +501,7 @@ bool ControlZk::EscribeHuella(const QString& enrolamiento, qint32 dedo, const QS
 {
     if (dedo < 0 || dedo > 9)
         return Falla(QStringLiteral("dedo invalido: %1").arg(dedo));
-    const auto bytes =
-        QByteArray::fromBase64Encoding(plantilla.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes = QByteArray::fromBase64Encoding(plantilla.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes || bytes.decoded.isEmpty() || bytes.decoded.size() > 0xFFFF)
         return Falla(QStringLiteral("la plantilla no es base64 valido"));
     quint16 uid = 0;
@@ -522,8 +520,8 @@ bool ControlZk::EscribeHuella(const QString& enrolamiento, qint32 dedo, const QS
     return true;
 }
 
-bool ControlZk::EscribeHuellaByN(qint32 maquina, qint32 enrolamiento, qint32 respaldo, qint32 dedo,
-                                 qint32 privilegio, const QString& plantilla, qint32 bandera)
+bool ControlZk::EscribeHuellaByN(qint32 maquina, qint32 enrolamiento, qint32 respaldo, qint32 dedo, qint32 privilegio,
+                                 const QString& plantilla, qint32 bandera)
 {
     return EscribeHuella(QString::number(enrolamiento), dedo, plantilla);
 }

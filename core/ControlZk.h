@@ -15,7 +15,12 @@ class SesionZk;
 class ControlZk final : public ControlReloj
 {
 public:
-    enum class Red { Automatica, Tcp, Udp }; // Automatica: TCP, and UDP when TCP is refused
+    enum class Red
+    {
+        Automatica,
+        Tcp,
+        Udp
+    }; // Automatica: TCP, and UDP when TCP is refused
 
     // rutaSerie, when given, replaces the "COMn" device (a pty in the tests).
     explicit ControlZk(const FuenteTiempo& tiempo, QString rutaSerie = {});
@@ -57,8 +62,8 @@ public:
                          qint32 privilegio, bool& habilitado) override;
     bool EscribeUsuarioByN(qint32 maquina, qint32 enrolamiento, const QString& nombre, const QString& clave,
                            qint32 privilegio, bool habilitado) override;
-    bool EscribeUsuarioColor(qint32 maquina, const QString& enrolamiento, const QString& nombre,
-                             const QString& clave, qint32 privilegio, bool habilitado) override;
+    bool EscribeUsuarioColor(qint32 maquina, const QString& enrolamiento, const QString& nombre, const QString& clave,
+                             qint32 privilegio, bool habilitado) override;
 
     qint32 NumeroTarjeta() const override { return m_tarjeta; }
     void FijaNumeroTarjeta(qint32 tarjeta) override;
@@ -92,8 +97,7 @@ private:
     bool Usuarios(QList<UsuarioZk>*& lista);
     bool LeeUsuarios(QList<UsuarioZk>& lista);
     const UsuarioZk* BuscaUsuario(const QList<UsuarioZk>& lista, const QString& enrolamiento) const;
-    bool LeeUsuario(const QString& enrolamiento, QString& nombre, QString& clave, qint32* privilegio,
-                    bool& habilitado);
+    bool LeeUsuario(const QString& enrolamiento, QString& nombre, QString& clave, qint32* privilegio, bool& habilitado);
     bool EscribeUsuario(const QString& enrolamiento, const QString& nombre, const QString& clave, qint32 privilegio,
                         bool habilitado, int tamanoSinUsuarios);
     bool EscribeHuella(const QString& enrolamiento, qint32 dedo, const QString& plantilla);
@@ -116,7 +120,7 @@ private:
     QList<UsuarioZk> m_leidos;
     qsizetype m_proximoUsuario = 0;
     std::optional<QList<UsuarioZk>> m_usuarios; // while a transfer is on
-    int m_tamanoUsuario = 0;                     // 28 or 72 once a read told us
+    int m_tamanoUsuario = 0;                    // 28 or 72 once a read told us
 
     qint32 m_tarjeta = 0;
     bool m_tarjetaFijada = false;

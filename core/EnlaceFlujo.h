@@ -13,8 +13,7 @@ public:
     explicit EnlaceFlujo(std::unique_ptr<QIODevice> dispositivo);
     ~EnlaceFlujo() override;
 
-    static std::unique_ptr<EnlaceFlujo> AbreTcp(const QString& direccion, quint16 puerto, int esperaMs,
-                                                QString& error);
+    static std::unique_ptr<EnlaceFlujo> AbreTcp(const QString& direccion, quint16 puerto, int esperaMs, QString& error);
     static std::unique_ptr<EnlaceFlujo> AbreSerie(const QString& ruta, qint32 baudios, QString& error);
 
     bool Envia(const QByteArray& carga, QString& error) override;

@@ -8,7 +8,8 @@
 // emulator and the fuzz target share them with the control.
 namespace ProtocoloZk {
 
-enum Comando : quint16 {
+enum Comando : quint16
+{
     CmdOpcionesLeer = 11,
     CmdBorraFichadas = 15,
     CmdBorraAdministradores = 20,

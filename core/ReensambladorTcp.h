@@ -7,7 +7,12 @@
 class ReensambladorTcp
 {
 public:
-    enum Resultado { Falta, Completa, Invalida };
+    enum Resultado
+    {
+        Falta,
+        Completa,
+        Invalida
+    };
 
     void Agrega(const QByteArray& bytes) { m_pendiente += bytes; }
     // The next whole payload, Falta while more bytes are needed, Invalida when

@@ -490,8 +490,7 @@ void TstControlZk::huellas()
         plantilla[i] = char(i * 7 + 3);
     const QString texto = QString::fromLatin1(plantilla.toBase64());
 
-    QVERIFY2(m_control->EscribeHuellaByN(1, 501, 1, 6, 0, texto, 0),
-             qPrintable(m_control->UltimoFallo().descripcion));
+    QVERIFY2(m_control->EscribeHuellaByN(1, 501, 1, 6, 0, texto, 0), qPrintable(m_control->UltimoFallo().descripcion));
     QCOMPARE(m_emulador->Con([](DatosEmulador& d) { return d.plantillas.value({1, 6}); }), plantilla);
     QVERIFY(m_control->EscribeHuellaColor(1, QStringLiteral("502"), 0, texto.left(400)));
 
@@ -539,7 +538,8 @@ void TstControlZk::transferenciaGuardaLaListaDeUsuarios()
     AgregaUsuarios(5);
     QVERIFY(Conecta());
     auto lecturas = [this] {
-        return m_emulador->Con([](DatosEmulador& d) { return d.ordenes.count(quint16(ProtocoloZk::CmdPreparaBuffer)); });
+        return m_emulador->Con(
+            [](DatosEmulador& d) { return d.ordenes.count(quint16(ProtocoloZk::CmdPreparaBuffer)); });
     };
     QString nombre, clave;
     qint32 privilegio;

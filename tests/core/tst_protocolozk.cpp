@@ -93,8 +93,7 @@ void TstProtocoloZk::hora_data()
     QTest::newRow("origen") << 0u << "2000-01-01 00:00:00" << true;
     // ((24*372 + 1*31 + 28) * 86400) + (23*60+59)*60+59
     QTest::newRow("bisiesto") << quint32((24 * 372 + 31 + 28) * 86400u + 86399u) << "2024-02-29 23:59:59" << true;
-    QTest::newRow("30 de febrero") << quint32((23 * 372 + 31 + 29) * 86400u + 36900u) << "2023-02-30 10:15:00"
-                                   << false;
+    QTest::newRow("30 de febrero") << quint32((23 * 372 + 31 + 29) * 86400u + 36900u) << "2023-02-30 10:15:00" << false;
     QTest::newRow("31 de abril") << quint32((23 * 372 + 3 * 31 + 30) * 86400u) << "2023-04-31 00:00:00" << false;
     QTest::newRow("todo unos") << 0xFFFFFFFFu << "2133-08-18 06:28:15" << true;
 }
@@ -154,10 +153,14 @@ void TstProtocoloZk::fichadas_data()
     QTest::addColumn<int>("tamano");
     QTest::addColumn<QString>("primero");
     QTest::addColumn<QString>("segundo");
-    QTest::newRow("8") << 8 << "7" << "9";
-    QTest::newRow("16") << 16 << "1007" << "1009";
-    QTest::newRow("40") << 40 << "1007" << "A-9";
-    QTest::newRow("49, firmware nuevo") << 49 << "1007" << "A-9";
+    QTest::newRow("8") << 8 << "7"
+                       << "9";
+    QTest::newRow("16") << 16 << "1007"
+                        << "1009";
+    QTest::newRow("40") << 40 << "1007"
+                        << "A-9";
+    QTest::newRow("49, firmware nuevo") << 49 << "1007"
+                                        << "A-9";
 }
 
 void TstProtocoloZk::fichadas()
@@ -167,8 +170,8 @@ void TstProtocoloZk::fichadas()
     QFETCH(QString, segundo);
     const quint32 t1 = CodificaHora(FechaHoraZk{2024, 3, 1, 8, 0, 5});
     const quint32 t2 = CodificaHora(FechaHoraZk{2023, 2, 30, 17, 30, 0});
-    const QByteArray datos = Registro(tamano, 7, primero.toLatin1(), 1, 0, t1) +
-                             Registro(tamano, 9, segundo.toLatin1(), 15, 1, t2);
+    const QByteArray datos =
+        Registro(tamano, 7, primero.toLatin1(), 1, 0, t1) + Registro(tamano, 9, segundo.toLatin1(), 15, 1, t2);
     QList<FichadaZk> f;
     QVERIFY(DecodificaFichadas(datos, tamano, f));
     QCOMPARE(f.size(), 2);

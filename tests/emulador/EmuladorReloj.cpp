@@ -17,7 +17,8 @@ EmuladorReloj::EmuladorReloj()
 
 EmuladorReloj::~EmuladorReloj()
 {
-    QMetaObject::invokeMethod(m_servidor, [this] { m_servidor->Para(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_servidor, [this] { m_servidor->Para(); }, Qt::BlockingQueuedConnection);
     m_hilo.quit();
     m_hilo.wait();
 }
@@ -25,14 +26,16 @@ EmuladorReloj::~EmuladorReloj()
 quint16 EmuladorReloj::EscuchaTcp(quint16 puerto)
 {
     quint16 r = 0;
-    QMetaObject::invokeMethod(m_servidor, [&] { r = m_servidor->EscuchaTcp(puerto); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_servidor, [&] { r = m_servidor->EscuchaTcp(puerto); }, Qt::BlockingQueuedConnection);
     return r;
 }
 
 quint16 EmuladorReloj::EscuchaUdp(quint16 puerto)
 {
     quint16 r = 0;
-    QMetaObject::invokeMethod(m_servidor, [&] { r = m_servidor->EscuchaUdp(puerto); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_servidor, [&] { r = m_servidor->EscuchaUdp(puerto); }, Qt::BlockingQueuedConnection);
     return r;
 }
 
@@ -45,7 +48,8 @@ quint16 EmuladorReloj::EscuchaRed(quint16 puerto)
             return 0;
         if (EscuchaUdp(p) == p)
             return p;
-        QMetaObject::invokeMethod(m_servidor, [this] { m_servidor->Para(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_servidor, [this] { m_servidor->Para(); }, Qt::BlockingQueuedConnection);
         if (puerto != 0)
             return 0;
     }
@@ -55,7 +59,8 @@ quint16 EmuladorReloj::EscuchaRed(quint16 puerto)
 QString EmuladorReloj::AbreSerie()
 {
     QString r;
-    QMetaObject::invokeMethod(m_servidor, [&] { r = m_servidor->AbreSerie(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_servidor, [&] { r = m_servidor->AbreSerie(); }, Qt::BlockingQueuedConnection);
     return r;
 }
 
@@ -94,7 +99,7 @@ void EmuladorReloj::AgregaFichadas(int n)
                 f.enrolamiento = QString::number(1000 + f.uid);
             }
             const QDateTime t = inicio.addSecs(qint64(i) * 60);
-            f.momento = {t.date().year(), t.date().month(), t.date().day(),
+            f.momento = {t.date().year(), t.date().month(),  t.date().day(),
                          t.time().hour(), t.time().minute(), t.time().second()};
             f.verificacion = 1;
             f.estado = i % 2;

@@ -7,11 +7,11 @@
 #include <QThread>
 #include <QUdpSocket>
 #include <cerrno>
-#include <utility>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace ProtocoloZk;
 

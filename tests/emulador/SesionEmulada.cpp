@@ -119,7 +119,8 @@ SesionEmulada::Respuesta SesionEmulada::TrozoPedido(const ProtocoloZk::Trama& t)
 SesionEmulada::Respuesta SesionEmulada::PlantillaPedida(const ProtocoloZk::Trama& t)
 {
     Respuesta r;
-    const auto p = m_datos.plantillas.constFind(qMakePair(LeeU16(t.datos, 0), int(quint8(t.datos.size() > 2 ? t.datos[2] : 0))));
+    const auto p =
+        m_datos.plantillas.constFind(qMakePair(LeeU16(t.datos, 0), int(quint8(t.datos.size() > 2 ? t.datos[2] : 0))));
     if (t.datos.size() < 3 || p == m_datos.plantillas.cend()) {
         r.cargas.append(Trama(RespError));
         return r;
@@ -225,8 +226,10 @@ SesionEmulada::Respuesta SesionEmulada::Atiende(const QByteArray& carga)
         r = PlantillaPedida(t);
         return r;
     case CmdPlantillaBorra:
-        return responde(m_datos.plantillas.remove(qMakePair(LeeU16(t.datos, 0), int(quint8(t.datos.size() > 2 ? t.datos[2] : 0)))) ? RespOk
-                                                                                                  : RespError);
+        return responde(
+            m_datos.plantillas.remove(qMakePair(LeeU16(t.datos, 0), int(quint8(t.datos.size() > 2 ? t.datos[2] : 0))))
+                ? RespOk
+                : RespError);
     case CmdPreparaDatos:
         m_subida.clear();
         m_subida.reserve(LeeU32(t.datos, 0));

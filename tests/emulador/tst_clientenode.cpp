@@ -22,15 +22,16 @@ namespace {
 
 const QString Paquete = QStringLiteral("node-zklib@1.3.0");
 // The registry's integrity of the reviewed 1.3.0 tarball: anything else is not run.
-const QString Integridad = QStringLiteral(
-    "sha512-eqsg2oMKx/Jsju3PQzCennW94NUNw3YsUbXidzOzNWWOwnW/dXePIXIjhmMBpZ3QSLiltEn7Z0Gi0htZQBWBAw==");
+const QString Integridad =
+    QStringLiteral("sha512-eqsg2oMKx/Jsju3PQzCennW94NUNw3YsUbXidzOzNWWOwnW/dXePIXIjhmMBpZ3QSLiltEn7Z0Gi0htZQBWBAw==");
 
 QString IntegridadInstalada(const QString& carpeta)
 {
     QFile f(carpeta + QStringLiteral("/node_modules/.package-lock.json"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QJsonObject paquetes = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("packages")).toObject();
+    const QJsonObject paquetes =
+        QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("packages")).toObject();
     const QJsonObject zk = paquetes.value(QStringLiteral("node_modules/node-zklib")).toObject();
     return zk.value(QStringLiteral("version")).toString() == QStringLiteral("1.3.0")
                ? zk.value(QStringLiteral("integrity")).toString()
