@@ -470,6 +470,10 @@ void PanelesConfiguracion::LlenaPrimeraParte()
     FijaTexto(m_txtODBC, cfg.AliasODBC, &PanelesConfiguracion::txtODBC_Change);
     Marca(m_chkVXdebug, cfg.debugVX == 1, &PanelesConfiguracion::chkVXdebug_Click);
 
+    // Paths show from their start, where they differ.
+    for (QLineEdit* c : {m_txtDirQuorvik, m_txtTXT, m_txtBDVX, m_txtCteFB, m_txtODBC})
+        c->setCursorPosition(0);
+
     switch (cfg.tipoBDVX) {
     case 0:
         Marca(m_optFB, true, &PanelesConfiguracion::optFB_Click);

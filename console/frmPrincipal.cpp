@@ -59,8 +59,8 @@ frmPrincipal::frmPrincipal(EstadoPrograma& estado, ServiciosVentana servicios, Q
       m_cmdGrabar(BotonImagen(QStyle::SP_DialogSaveButton, QStringLiteral("cmdGrabar"),
                               QStringLiteral("GRABAR CONFIGURACION"))),
       m_cmdHelp(BotonImagen(QStyle::SP_DialogHelpButton, QStringLiteral("cmdHelp"), QStringLiteral("AYUDA"))),
-      m_cmdSysTray(BotonImagen(QStyle::SP_TitleBarMinButton, QStringLiteral("cmdSysTray"),
-                               QStringLiteral("OCULTAR APLICACION"))),
+      m_cmdSysTray(
+          BotonImagen(QStyle::SP_ArrowDown, QStringLiteral("cmdSysTray"), QStringLiteral("OCULTAR APLICACION"))),
       m_cmdSalir(BotonImagen(QStyle::SP_DialogCloseButton, QStringLiteral("cmdSalir"), QStringLiteral("SALIR")))
 {
     setObjectName(QStringLiteral("frmPrincipal"));
@@ -152,6 +152,8 @@ frmPrincipal::frmPrincipal(EstadoPrograma& estado, ServiciosVentana servicios, Q
     fila->addWidget(frameImagen);
     fila->addLayout(derecha, 1);
     setCentralWidget(centro);
+
+    resize(880, 500);
 
     connect(m_cmdStart, &QToolButton::clicked, this, &frmPrincipal::IniciarComunicacion);
     connect(m_cmdDetener, &QToolButton::clicked, this, &frmPrincipal::DetenerComunicacion);
