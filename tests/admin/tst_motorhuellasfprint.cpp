@@ -4,13 +4,19 @@
 #include <fprint.h>
 #pragma pop_macro("signals")
 
+#include "BaseLocal.h"
+#include "DialogosGuion.h"
 #include "ImagenHuellaSintetica.h"
 #include "MotorHuellasFprint.h"
+#include "frmURU.h"
 
+#include <QLabel>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -50,6 +56,8 @@ private:
 };
 
 constexpr int kEspera = 30000;
+const QString kListo =
+    QStringLiteral("Dispositivo URU inicializado. Seleccione el dedo y haga clic en Enrolar (huella verde)");
 
 } // namespace
 
@@ -65,6 +73,7 @@ private slots:
     void errorDelLectorTerminaSinPlantilla();
     void liberarDejaAbrirloOtraVez();
     void sinLectorNoInicializa();
+    void ventanaEnrolaConElLectorYLoSuelta();
 
 private:
     QString Socket() const { return m_dir.filePath(QStringLiteral("virtual-image.socket")); }
@@ -195,5 +204,56 @@ void TstMotorHuellasFprint::sinLectorNoInicializa()
     motor.LiberaLector();
 }
 
-QTEST_GUILESS_MAIN(TstMotorHuellasFprint)
+void TstMotorHuellasFprint::ventanaEnrolaConElLectorYLoSuelta()
+{
+    const QString ruta = m_dir.filePath(QStringLiteral("quorvik.mdb"));
+    QVERIFY(!CreaBaseLocalVacia(ruta));
+    DatosPersona persona;
+    persona.idPersona = 1;
+    persona.per_apellido = QStringLiteral("Gómez");
+    persona.per_nombre = QStringLiteral("Ana");
+    persona.per_numero = 77;
+    DialogosGuion dialogos;
+    MotorHuellasFprint motor;
+    auto* w = new frmURU(motor, dialogos, persona, ruta);
+    w->show();
+    auto* status = w->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    QCOMPARE(status->text(), kListo);
+    const int veces = motor.VecesEnrolamiento();
+
+    Alimentador lector;
+    QVERIFY(lector.Conecta(Socket()));
+    w->findChild<QToolButton*>(QStringLiteral("cmdEnrolar"))->click();
+    // The window counts the presses this reader asks for, not a fixed three.
+    QCOMPARE(w->CantidadVeces(), qint16(veces));
+    dialogos.Responde(Dialogos::Respuesta::Aceptar);
+    const QImage huella = ImagenHuellaSintetica(300, 400, 3);
+    for (int i = 1; i <= veces; ++i) {
+        lector.Envia(huella);
+        QTRY_COMPARE_WITH_TIMEOUT(w->CantidadVeces(), qint16(veces - i), kEspera);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Enrolando(), kEspera);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("imagenHuella"))->geometry(), QRect(310, 45, 150, 200));
+    {
+        ConexionLocal c(ruta);
+        QVERIFY(!c.Abre());
+        QSqlQuery q(c.Db());
+        QVERIFY(q.exec(QStringLiteral("select idpersona, hue_dedo, hue_tmp from huellas")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("6"));
+        QVERIFY(QByteArray::fromBase64(q.value(2).toString().toLatin1()).startsWith("FP3"));
+        QVERIFY(!q.next());
+    }
+
+    // Closed with the close box: the next opening must find the reader free.
+    w->close();
+    QCOMPARE(motor.Controlador(), QString());
+    delete w;
+    MotorHuellasFprint otroMotor;
+    frmURU otra(otroMotor, dialogos, persona, ruta);
+    QCOMPARE(otra.findChild<QLabel*>(QStringLiteral("lblStatus"))->text(), kListo);
+}
+
+QTEST_MAIN(TstMotorHuellasFprint)
 #include "tst_motorhuellasfprint.moc"
