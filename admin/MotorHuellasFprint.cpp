@@ -125,7 +125,11 @@ struct PuenteFprint
         }
         if (cancelado && !huella)
             return;
-        emit m->AlTerminarEnrolamiento(exito, exito ? plantilla : QString());
+        // Queued: the window answers with a modal box, which must not run inside
+        // libfprint's callback.
+        QMetaObject::invokeMethod(
+            m, [m, exito, plantilla] { emit m->AlTerminarEnrolamiento(exito, exito ? plantilla : QString()); },
+            Qt::QueuedConnection);
     }
 };
 

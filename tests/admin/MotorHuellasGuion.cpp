@@ -22,3 +22,13 @@ void MotorHuellasGuion::LiberaLector()
     ++liberaciones;
     m_abierto = false;
 }
+
+void MotorHuellasGuion::Captura(const QImage& imagen)
+{
+    emit AlCapturarImagen(imagen);
+}
+
+void MotorHuellasGuion::Termina(bool exito, const QString& plantilla)
+{
+    emit AlTerminarEnrolamiento(exito, plantilla);
+}

@@ -17,8 +17,8 @@ public:
     void LiberaLector() override;
 
     // The reader's side.
-    void Captura(const QImage& imagen) { emit AlCapturarImagen(imagen); }
-    void Termina(bool exito, const QString& plantilla) { emit AlTerminarEnrolamiento(exito, plantilla); }
+    void Captura(const QImage& imagen);
+    void Termina(bool exito, const QString& plantilla);
 
     bool Abierto() const { return m_abierto; }
     int inicializaciones = 0;
