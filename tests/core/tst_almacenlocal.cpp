@@ -1,33 +1,22 @@
 #include "AlmacenLocal.h"
 #include "BaseLocal.h"
-#include "Configuracion.h"
-#include "EntornoEscritura.h"
+#include "EntornoPrueba.h"
 #include "Fichada.h"
-#include "FuenteTiempo.h"
-#include "LogMemoria.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 // A local database in a temporary folder, with the settings and the log the
 // store writes to.
-struct Banco
+struct Banco : EntornoPrueba
 {
-    QTemporaryDir dir;
-    Configuracion cfg;
-    LogMemoria log;
-    RelojFijo reloj{QDateTime(QDate(2009, 12, 8), QTime(9, 0))};
-    EntornoEscritura e{cfg, log, QString(), reloj};
-
     Banco()
     {
         cfg.DirQuorvikBD = dir.filePath(QStringLiteral("quorvik.mdb"));
         cfg.DigitosTarjeta = 5;
-        e.carpetaPrograma = dir.path();
         const Fallo f = CreaBaseLocalVacia(cfg.DirQuorvikBD);
         if (f)
             qFatal("no se pudo crear la base de prueba: %s", qPrintable(f.descripcion));

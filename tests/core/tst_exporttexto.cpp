@@ -1,15 +1,11 @@
-#include "Configuracion.h"
-#include "EntornoEscritura.h"
+#include "EntornoPrueba.h"
 #include "ExportTexto.h"
 #include "Fichada.h"
-#include "FuenteTiempo.h"
-#include "LogMemoria.h"
 #include "SincronizaArchivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -32,13 +28,8 @@ const QByteArray kPrevio("previo\r\n");
 
 // The export file open for appending as the run leaves it, a clock's own file
 // beside it, and the settings, log and clock the writer gets.
-struct Mesa
+struct Mesa : EntornoPrueba
 {
-    QTemporaryDir dir;
-    Configuracion cfg;
-    LogMemoria log;
-    RelojFijo reloj{QDateTime(QDate(2009, 12, 8), QTime(9, 0))};
-    EntornoEscritura e{cfg, log, QString(), reloj};
     QString rutaExport = dir.filePath(QStringLiteral("export.txt"));
     QString rutaReloj = dir.filePath(QStringLiteral("Reg-1.vlt"));
     QFile exportacion{rutaExport};
@@ -46,7 +37,6 @@ struct Mesa
     Mesa()
     {
         cfg.DigitosTarjeta = 5;
-        e.carpetaPrograma = dir.path();
         Escribe(rutaExport, kPrevio);
         exportacion.open(QIODevice::WriteOnly | QIODevice::Append);
     }
