@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -192,7 +193,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
-    void cleanup();
 
     void conexionPorTipo_data();
     void conexionPorTipo();
@@ -202,6 +202,8 @@ private slots:
     void sentenciasSinServidor_data();
     void sentenciasSinServidor();
 
+    void fallosCortanLaLlamada_data();
+    void fallosCortanLaLlamada();
     void abreConDsn_data();
     void abreConDsn();
     void falloDeConexion_data();
@@ -286,8 +288,6 @@ void TstDestinoVeltra::init()
         Cierra(db);
     }
 }
-
-void TstDestinoVeltra::cleanup() {}
 
 void TstDestinoVeltra::ServidoresData()
 {
@@ -548,6 +548,49 @@ void TstDestinoVeltra::sentenciasSinServidor()
         QCOMPARE(GrabaVeltraControl(g, db, l.entorno), qint16(0));
         QCOMPARE(driver->Sentencias().last(), QStringLiteral("ROLLBACK"));
         QVERIFY(!driver->Sentencias().join(QLatin1Char('|')).contains(QLatin1String("ids_consola")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+}
+
+void TstDestinoVeltra::fallosCortanLaLlamada_data()
+{
+    QTest::addColumn<QVariantList>("persona");  // id_persona of the one row, or no row
+    QTest::addColumn<QVariantList>("contador"); // id_consola of the one row, or no row
+    QTest::newRow("persona sin id") << QVariantList{QVariant()} << QVariantList{41};
+    QTest::newRow("ids_consola vacia") << QVariantList{} << QVariantList{};
+    QTest::newRow("id_consola nulo") << QVariantList{} << QVariantList{QVariant()};
+}
+
+// Each stops the call before the insert, rolls back, and logs its number.
+void TstDestinoVeltra::fallosCortanLaLlamada()
+{
+    QFETCH(QVariantList, persona);
+    QFETCH(QVariantList, contador);
+    auto* driver = new DriverGrabador;
+    auto filas = [](const QVariantList& v) {
+        QList<QVariantList> r;
+        for (const QVariant& x : v)
+            r << QVariantList{x};
+        return r;
+    };
+    driver->respuestas = {{QStringLiteral("from persona"), {QStringLiteral("id_persona")}, filas(persona)},
+                          {QStringLiteral("from  ids_consola"), {QStringLiteral("id_consola")}, filas(contador)}};
+    const QString nombre = QStringLiteral("grabador-fallos");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, nombre);
+        QVERIFY(db.open());
+        Llamada l;
+        l.cfg.tipoBDVX = 2;
+        l.cfg.FormatoFecha = 1;
+        l.cfg.debugVX = 1;
+        Fichada f = Punch("07/12/2009 20:10:18", "42");
+        QCOMPARE(GrabaVeltraControl(f, db, l.entorno), qint16(0));
+        const QStringList s = driver->Sentencias();
+        QCOMPARE(s.last(), QStringLiteral("ROLLBACK"));
+        QVERIFY(!s.join(QLatin1Char('|')).contains(QLatin1String("insert into")));
+        QVERIFY(!s.join(QLatin1Char('|')).contains(QLatin1String("UPDATE")));
+        QVERIFY(l.LineasVx().last().contains(QRegularExpression(QStringLiteral(" > -\\d+ \\S"))));
         db.close();
     }
     QSqlDatabase::removeDatabase(nombre);
