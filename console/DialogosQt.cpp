@@ -1,5 +1,8 @@
 #include "DialogosQt.h"
 
+#include "ElectorArchivo.h"
+#include "frmODBC.h"
+
 #include <QMessageBox>
 
 Dialogos::Respuesta DialogosQt::Mensaje(const QString& texto, const QString& titulo, Botones botones, Icono icono)
@@ -32,6 +35,11 @@ Dialogos::Respuesta DialogosQt::Mensaje(const QString& texto, const QString& tit
 
 QString DialogosQt::MuestraFrmODBC()
 {
-    // The database-file dialog arrives with the start-up work.
-    return QString();
+    // The dialog's own boxes sit over the dialog, not over the main window.
+    DialogosQt cajas;
+    ElectorArchivoQt elector;
+    frmODBC dialogo(m_carpetaPrograma, cajas, elector, m_padre);
+    cajas.FijaPadre(&dialogo);
+    dialogo.exec();
+    return dialogo.RutaElegida();
 }

@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 
 #include <QPointer>
+#include <QString>
 
 class QWidget;
 
@@ -11,7 +12,11 @@ class QWidget;
 class DialogosQt : public Dialogos
 {
 public:
-    explicit DialogosQt(QWidget* padre = nullptr) : m_padre(padre) {}
+    // The program folder is where the database-file dialog starts.
+    explicit DialogosQt(QWidget* padre = nullptr, QString carpetaPrograma = QString())
+        : m_padre(padre), m_carpetaPrograma(std::move(carpetaPrograma))
+    {
+    }
     void FijaPadre(QWidget* padre) { m_padre = padre; }
 
     Respuesta Mensaje(const QString& texto, const QString& titulo, Botones botones, Icono icono) override;
@@ -19,4 +24,5 @@ public:
 
 private:
     QPointer<QWidget> m_padre;
+    QString m_carpetaPrograma;
 };

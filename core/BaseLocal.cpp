@@ -32,10 +32,11 @@ Fallo ConexionLocal::Abre()
     if (m_ruta.isEmpty() || !fi.exists() || !fi.isFile())
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el archivo de base de datos."));
 
+    Fallo sonda;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        const QString uri = QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                            QStringLiteral("?mode=rw");
+        const QString uri =
+            QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
         db.setDatabaseName(uri);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
@@ -48,13 +49,15 @@ Fallo ConexionLocal::Abre()
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
             const QString d = q.lastError().text();
-            q = QSqlQuery();
-            Cierra();
-            return Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
+            sonda = Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
+        } else {
+            q.exec(QStringLiteral("pragma journal_mode=WAL"));
         }
-        q.exec(QStringLiteral("pragma journal_mode=WAL"));
     }
-    return {};
+    // Closed only once the handles above are gone, or QtSql keeps the connection.
+    if (sonda)
+        Cierra();
+    return sonda;
 }
 
 void ConexionLocal::Cierra()

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "Fallo.h"
+
 #include <QString>
 #include <QtGlobal>
+
+class Dialogos;
+class VentanaInicio;
+struct EstadoPrograma;
 
 // The settings that steer collection, delivery and administration. Members are
 // named after their keys in Quorvik.dat; the last three live only in the
@@ -52,3 +58,28 @@ struct Configuracion
     QString InicioComunicacion;
     QString FinComunicacion;
 };
+
+// The Veltra Control password that a new Quorvik.dat carries (written sealed).
+inline constexpr char ClaveBDPredeterminada[] = "quillbark";
+
+// The settings as a new Quorvik.dat holds them.
+Configuracion ConfiguracionPredeterminada();
+
+// Path of Quorvik.dat in a program folder.
+QString RutaArchivoConfiguracion(const QString& carpetaPrograma);
+
+// Writes Quorvik.dat with the defaults, replacing any file of that name.
+Fallo CreaConfiguracion(const QString& carpetaPrograma);
+
+// Loads Quorvik.dat and then the cfgcomunicacion row. A failure returned here is
+// one that ends start-up: a malformed file, or a chosen database that cannot be
+// opened either. The row's own failures are shown in a box and not returned.
+Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana);
+
+// The file half of the load: Quorvik.dat into the settings.
+Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg);
+
+// Writes Quorvik.dat (the old file stays whole if the write fails) and then
+// updates the cfgcomunicacion row. Returns only a failure of the file; a failure
+// of the update has been shown in its own box.
+Fallo GrabaConfiguracion(Configuracion& cfg, const QString& carpetaPrograma, Dialogos& dialogos);

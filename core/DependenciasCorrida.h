@@ -29,3 +29,10 @@ struct DependenciasCorrida
     // The ODBC data source of the ATT2000 database.
     QString NombreDSN = QStringLiteral("Quorvik");
 };
+
+struct EstadoPrograma;
+
+// The program's own wiring: the settings saved to Quorvik.dat and
+// cfgcomunicacion, the real writers and the program's data source name.
+DependenciasCorrida DependenciasDelPrograma(EstadoPrograma& estado, VentanaCorrida& ventana, Dialogos& dialogos,
+                                            const FuenteTiempo& tiempo, FabricaConexiones& fabrica);

@@ -1,0 +1,523 @@
+#include "Configuracion.h"
+
+#include "BaseLocal.h"
+#include "ClaveProtegida.h"
+#include "Dialogos.h"
+#include "EstadoPrograma.h"
+#include "Formatos.h"
+#include "VentanaInicio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace {
+
+// The numbers the old program's runtime gave these failures; the run's log and
+// the boxes show them.
+constexpr qint32 SubindiceFuera = 9;    // a known key without "="
+constexpr qint32 Desbordamiento = 6;    // outside the range of the variable
+constexpr qint32 TiposNoCoinciden = 13; // not a number where one is needed
+constexpr qint32 ArchivoNoEncontrado = 53;
+constexpr qint32 ErrorDeAcceso = 75;
+constexpr qint32 UsoNoValidoDeNulo = 94;
+constexpr qint32 SinFilaActual = 3021;
+
+enum class Tipo
+{
+    Bandera,
+    Entero,
+    Cuenta,
+    Texto,
+    Real
+};
+// Which texts are stored sealed instead of as they are.
+enum class Sello
+{
+    Ninguno,
+    Clave,
+    PwdEnTexto
+};
+
+using Miembro =
+    std::variant<qint16 Configuracion::*, qint32 Configuracion::*, QString Configuracion::*, double Configuracion::*>;
+
+struct Clave
+{
+    const char* nombre;
+    Tipo tipo;
+    Miembro miembro;
+    const char* inicial; // what a new file holds
+    int ordenGrabado;    // line of the key in a saved file, from 1
+    Sello sello = Sello::Ninguno;
+};
+
+// The 38 keys of Quorvik.dat in the order a new file lists them. A save writes
+// them by ordenGrabado, which differs in two places: Origen goes last and
+// formatoTXT comes before DirTXT. The loader takes the keys in any order.
+const std::array<Clave, 38> Claves{{
+    {"Automatico", Tipo::Bandera, &Configuracion::Automatico, "0", 1},
+    {"Frecuencia", Tipo::Cuenta, &Configuracion::Frecuencia, "10", 2},
+    {"LastDate", Tipo::Texto, &Configuracion::LastDate, "01/01/2008 00:00:00", 3},
+    {"LastUser", Tipo::Texto, &Configuracion::LastUser, "0", 4},
+    {"LastLogId", Tipo::Texto, &Configuracion::LastLogId, "0", 5},
+    {"CerrarAlEjecutar", Tipo::Bandera, &Configuracion::CerrarAlEjecutar, "0", 6},
+    {"BorrarManual", Tipo::Bandera, &Configuracion::BorrarManual, "0", 7},
+    {"ActualizarFechaHora", Tipo::Bandera, &Configuracion::ActualizarFechaHora, "0", 8},
+    {"MinutosDuplicado", Tipo::Entero, &Configuracion::MinutosDuplicado, "0", 9},
+    {"DigitosTarjeta", Tipo::Entero, &Configuracion::DigitosTarjeta, "5", 10},
+    {"FormatoFecha", Tipo::Entero, &Configuracion::FormatoFecha, "0", 11},
+    {"ArchivoPen", Tipo::Texto, &Configuracion::ArchivoPen, "", 12},
+    {"DirQuorvikBD", Tipo::Texto, &Configuracion::DirQuorvikBD, "App.Path", 13},
+    {"Origen", Tipo::Entero, &Configuracion::Origen, "0", 38},
+    {"Transaccion", Tipo::Real, &Configuracion::Transaccion, "0", 14},
+    {"EventoFijo", Tipo::Bandera, &Configuracion::EventoFijo, "0", 15},
+    {"LinkORVO", Tipo::Bandera, &Configuracion::LinkORVO, "0", 16},
+    {"DirORVO", Tipo::Texto, &Configuracion::DirORVO, "C:\\ORVOWP\\BASE", 17},
+    {"DirINIorvo", Tipo::Texto, &Configuracion::DirINIorvo, "C:\\WINDOWS\\Orvowpro.ini", 18},
+    {"CompatibleORVO116", Tipo::Bandera, &Configuracion::CompatibleORVO116, "0", 19},
+    {"debugORVO", Tipo::Bandera, &Configuracion::debugORVO, "0", 20},
+    {"borrarORVO", Tipo::Bandera, &Configuracion::borrarORVO, "0", 21},
+    {"LinkQ73", Tipo::Bandera, &Configuracion::LinkQ73, "0", 22},
+    {"DirQ73", Tipo::Texto, &Configuracion::DirQ73, "C:\\Q73Win", 23},
+    {"borrarQ73", Tipo::Bandera, &Configuracion::borrarQ73, "0", 24},
+    {"LinkTXT", Tipo::Bandera, &Configuracion::LinkTXT, "0", 25},
+    {"DirTXT", Tipo::Texto, &Configuracion::DirTXT, "", 27},
+    {"formatoTXT", Tipo::Entero, &Configuracion::formatoTXT, "0", 26},
+    {"LinkVX", Tipo::Bandera, &Configuracion::LinkVX, "0", 28},
+    {"DirVX", Tipo::Texto, &Configuracion::DirVX, "C:\\veltra\\veltracontrol\\veltra.fdb", 29},
+    {"DirFBVX", Tipo::Texto, &Configuracion::DirFBVX, "C:\\Archivos de programa\\FireBird2\\bin\\fbclient.dll", 30},
+    {"DriverODBC", Tipo::Texto, &Configuracion::DriverODBC, "Firebird/InterBase(r) driver", 31},
+    {"AliasODBC", Tipo::Texto, &Configuracion::AliasODBC, "Quorvik", 32, Sello::PwdEnTexto},
+    {"debugVX", Tipo::Bandera, &Configuracion::debugVX, "0", 33},
+    {"borrarVX", Tipo::Bandera, &Configuracion::borrarVX, "0", 34},
+    {"tipoBDVX", Tipo::Entero, &Configuracion::tipoBDVX, "0", 35},
+    {"userBD", Tipo::Texto, &Configuracion::userBD, "SYSDBA", 36},
+    {"claveBD", Tipo::Texto, &Configuracion::claveBD, ClaveBDPredeterminada, 37, Sello::Clave},
+}};
+
+const Clave* BuscaClave(const QString& nombre)
+{
+    for (const Clave& c : Claves)
+        if (nombre == QLatin1String(c.nombre))
+            return &c;
+    return nullptr;
+}
+
+QList<const Clave*> OrdenDeCreacion()
+{
+    QList<const Clave*> orden;
+    for (const Clave& c : Claves)
+        orden.append(&c);
+    return orden;
+}
+
+QList<const Clave*> OrdenDeGrabado()
+{
+    QList<const Clave*> orden = OrdenDeCreacion();
+    std::sort(orden.begin(), orden.end(),
+              [](const Clave* a, const Clave* b) { return a->ordenGrabado < b->ordenGrabado; });
+    return orden;
+}
+
+// The general number text of a real: C-locale digits, an exponent only for very
+// large or small values.
+QString NumeroGeneral(double v)
+{
+    return QString::number(v, 'g', 15).replace(QLatin1Char('e'), QLatin1Char('E'));
+}
+
+// A whole number of the given range, blanks around it allowed.
+Fallo EnteroDeTexto(const QString& texto, qint64 minimo, qint64 maximo, const char* nombre, qint64& valor)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok)
+        return Fallo::de(TiposNoCoinciden, QStringLiteral("%1 no es un numero entero.").arg(QLatin1String(nombre)));
+    if (n < minimo || n > maximo)
+        return Fallo::de(Desbordamiento, QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
+    valor = n;
+    return {};
+}
+
+Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
+{
+    switch (c.tipo) {
+    case Tipo::Bandera:
+    case Tipo::Entero: {
+        qint64 n = 0;
+        if (const Fallo f = EnteroDeTexto(valor, -32768, 32767, c.nombre, n))
+            return f;
+        cfg.*std::get<qint16 Configuracion::*>(c.miembro) = qint16(n);
+        return {};
+    }
+    case Tipo::Cuenta: {
+        // Never fails on text: the leading number, or 0.
+        const double n = std::round(Formatos::NumeroInicial(valor));
+        if (n < -2147483648.0 || n > 2147483647.0)
+            return Fallo::de(Desbordamiento, QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(c.nombre)));
+        cfg.*std::get<qint32 Configuracion::*>(c.miembro) = qint32(n);
+        return {};
+    }
+    case Tipo::Real: {
+        if (!Formatos::EsNumero(valor))
+            return Fallo::de(TiposNoCoinciden, QStringLiteral("%1 no es un numero.").arg(QLatin1String(c.nombre)));
+        cfg.*std::get<double Configuracion::*>(c.miembro) = valor.trimmed().toDouble();
+        return {};
+    }
+    case Tipo::Texto: {
+        QString& destino = cfg.*std::get<QString Configuracion::*>(c.miembro);
+        const QString nombre = QLatin1String(c.nombre);
+        switch (c.sello) {
+        case Sello::Ninguno:
+            destino = valor;
+            break;
+        case Sello::Clave:
+            destino = ClaveProtegida::Abre(valor, nombre);
+            break;
+        case Sello::PwdEnTexto:
+            destino = ClaveProtegida::AbrePwd(valor, nombre);
+            break;
+        }
+        return {};
+    }
+    }
+    return {};
+}
+
+Fallo ValorDelArchivo(const Clave& c, const Configuracion& cfg, QString& valor)
+{
+    switch (c.tipo) {
+    case Tipo::Bandera:
+    case Tipo::Entero:
+        valor = QString::number(cfg.*std::get<qint16 Configuracion::*>(c.miembro));
+        return {};
+    case Tipo::Cuenta:
+        valor = QString::number(cfg.*std::get<qint32 Configuracion::*>(c.miembro));
+        return {};
+    case Tipo::Real:
+        valor = NumeroGeneral(cfg.*std::get<double Configuracion::*>(c.miembro));
+        return {};
+    case Tipo::Texto: {
+        const QString& texto = cfg.*std::get<QString Configuracion::*>(c.miembro);
+        switch (c.sello) {
+        case Sello::Ninguno:
+            valor = texto;
+            return {};
+        case Sello::Clave:
+            return ClaveProtegida::Protege(texto, valor);
+        case Sello::PwdEnTexto:
+            return ClaveProtegida::ProtegePwd(texto, valor);
+        }
+    }
+    }
+    return {};
+}
+
+// One line of the file, without its CR LF. A value holding a comma goes between
+// double quotes with its key, since the loader reads a quoted item whole. A value
+// the loader could not give back unchanged is refused rather than written.
+Fallo LineaDelArchivo(const Clave& c, const Configuracion& cfg, QString& linea)
+{
+    QString valor;
+    if (const Fallo f = ValorDelArchivo(c, cfg, valor))
+        return f;
+    const bool coma = valor.contains(QLatin1Char(','));
+    if (valor.contains(QLatin1Char('\r')) || valor.contains(QLatin1Char('\n')) ||
+        (coma && valor.contains(QLatin1Char('"'))))
+        return Fallo::de(
+            ErrorDeAcceso,
+            QStringLiteral("El valor de %1 no se puede guardar en Quorvik.dat.").arg(QLatin1String(c.nombre)));
+    linea = QLatin1String(c.nombre) + QLatin1Char('=') + valor;
+    if (coma)
+        linea = QLatin1Char('"') + linea + QLatin1Char('"');
+    return {};
+}
+
+// Writes the whole file aside and moves it over the old one, so a failed write
+// never leaves a truncated Quorvik.dat behind.
+Fallo EscribeArchivo(const QString& carpeta, const Configuracion& cfg, const QList<const Clave*>& orden)
+{
+    QByteArray bytes;
+    for (const Clave* c : orden) {
+        QString linea;
+        if (const Fallo f = LineaDelArchivo(*c, cfg, linea))
+            return f;
+        bytes += Formatos::A1252(linea) + "\r\n";
+    }
+    if (!QFileInfo(carpeta).isDir())
+        return Fallo::de(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso."));
+    QSaveFile f(RutaArchivoConfiguracion(carpeta));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        const QString d = f.errorString();
+        f.cancelWriting();
+        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se pudo escribir Quorvik.dat: %1").arg(d));
+    }
+    return {};
+}
+
+// The items of the file as the old sequential reader gave them: leading blanks
+// and empty lines skipped; a quoted item runs to the next quote (whatever
+// follows it up to a comma or the line's end is dropped); any other item runs to
+// a comma or the line's end.
+QStringList ItemsDelArchivo(const QString& texto)
+{
+    QStringList items;
+    const qsizetype n = texto.size();
+    auto esFinDeItem = [&](qsizetype i) {
+        const QChar c = texto[i];
+        return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && (texto[i] == QLatin1Char(' ') || texto[i] == QLatin1Char('\t') ||
+                         texto[i] == QLatin1Char('\r') || texto[i] == QLatin1Char('\n')))
+            ++i;
+        if (i >= n)
+            break;
+        if (texto[i] == QLatin1Char('"')) {
+            qsizetype fin = texto.indexOf(QLatin1Char('"'), i + 1);
+            if (fin < 0)
+                fin = n;
+            items.append(texto.mid(i + 1, fin - i - 1));
+            i = fin + 1;
+            while (i < n && !esFinDeItem(i))
+                ++i;
+        } else {
+            qsizetype fin = i;
+            while (fin < n && !esFinDeItem(fin))
+                ++fin;
+            items.append(texto.mid(i, fin - i));
+            i = fin;
+        }
+        if (i < n && texto[i] == QLatin1Char(','))
+            ++i;
+    }
+    return items;
+}
+
+// The nine columns of the cfgcomunicacion row, in the order they are read.
+enum class TipoColumna
+{
+    Bandera,
+    Entero16,
+    Entero32,
+    Texto
+};
+
+struct Columna
+{
+    const char* nombre;
+    TipoColumna tipo;
+    Miembro miembro;
+};
+
+const std::array<Columna, 9> Columnas{{
+    {"com_automatico", TipoColumna::Bandera, &Configuracion::Automatico},
+    {"com_borrar", TipoColumna::Bandera, &Configuracion::BorrarManual},
+    {"com_cerrarautomatico", TipoColumna::Bandera, &Configuracion::CerrarAlEjecutar},
+    {"com_frecuencia_tipo", TipoColumna::Entero16, &Configuracion::FrecuenciaTipo},
+    {"com_frecuencia_cantidad", TipoColumna::Entero32, &Configuracion::Frecuencia},
+    {"com_inicio", TipoColumna::Texto, &Configuracion::InicioComunicacion},
+    {"com_fin", TipoColumna::Texto, &Configuracion::FinComunicacion},
+    {"com_fecha", TipoColumna::Bandera, &Configuracion::ActualizarFechaHora},
+    {"com_minutos_duplicado", TipoColumna::Entero16, &Configuracion::MinutosDuplicado},
+}};
+
+bool EsVerdadero(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    const QString t = v.toString().trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    return ok && n != 0.0;
+}
+
+Fallo EnteroDeColumna(const QVariant& v, qint64 minimo, qint64 maximo, const char* nombre, qint64& valor)
+{
+    if (v.isNull())
+        return Fallo::de(UsoNoValidoDeNulo, QStringLiteral("%1 es nulo.").arg(QLatin1String(nombre)));
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        return Fallo::de(TiposNoCoinciden, QStringLiteral("%1 no es un numero.").arg(QLatin1String(nombre)));
+    const double n = std::nearbyint(d);
+    if (n < double(minimo) || n > double(maximo))
+        return Fallo::de(Desbordamiento, QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
+    valor = qint64(n);
+    return {};
+}
+
+// Reads the first row column by column; a failure leaves the columns read before
+// it in place.
+Fallo LeeFila(const QSqlDatabase& db, Configuracion& cfg)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select * from cfgcomunicacion")))
+        return FalloSql(q.lastError());
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return FalloSql(q.lastError());
+        return Fallo::de(SinFilaActual, QStringLiteral("La tabla cfgcomunicacion no tiene ninguna fila."));
+    }
+    const QSqlRecord registro = q.record();
+    for (const Columna& c : Columnas) {
+        const int i = registro.indexOf(QLatin1String(c.nombre));
+        if (i < 0)
+            return Fallo::de(Fallo::FaltaCampo,
+                             QStringLiteral("No se encuentra el campo %1.").arg(QLatin1String(c.nombre)));
+        const QVariant v = q.value(i);
+        qint64 n = 0;
+        switch (c.tipo) {
+        case TipoColumna::Bandera:
+            cfg.*std::get<qint16 Configuracion::*>(c.miembro) = EsVerdadero(v) ? 1 : 0;
+            break;
+        case TipoColumna::Entero16:
+            if (const Fallo f = EnteroDeColumna(v, -32768, 32767, c.nombre, n))
+                return f;
+            cfg.*std::get<qint16 Configuracion::*>(c.miembro) = qint16(n);
+            break;
+        case TipoColumna::Entero32:
+            if (const Fallo f = EnteroDeColumna(v, -2147483648LL, 2147483647LL, c.nombre, n))
+                return f;
+            cfg.*std::get<qint32 Configuracion::*>(c.miembro) = qint32(n);
+            break;
+        case TipoColumna::Texto:
+            if (v.isNull())
+                return Fallo::de(UsoNoValidoDeNulo, QStringLiteral("%1 es nulo.").arg(QLatin1String(c.nombre)));
+            cfg.*std::get<QString Configuracion::*>(c.miembro) = v.toString();
+            break;
+        }
+    }
+    return {};
+}
+
+QString Booleano(qint16 bandera, const char* verdadero)
+{
+    return bandera == 1 ? QLatin1String(verdadero) : QStringLiteral("False");
+}
+
+} // namespace
+
+Configuracion ConfiguracionPredeterminada()
+{
+    Configuracion cfg;
+    for (const Clave& c : Claves) {
+        // The defaults are the program's own; they always convert.
+        const Fallo f = AsignaValor(c, QLatin1String(c.inicial), cfg);
+        Q_ASSERT(!f);
+    }
+    return cfg;
+}
+
+QString RutaArchivoConfiguracion(const QString& carpetaPrograma)
+{
+    return QDir(carpetaPrograma).filePath(QStringLiteral("Quorvik.dat"));
+}
+
+Fallo CreaConfiguracion(const QString& carpetaPrograma)
+{
+    return EscribeArchivo(carpetaPrograma, ConfiguracionPredeterminada(), OrdenDeCreacion());
+}
+
+Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg)
+{
+    cfg.LastLogId.clear();
+    cfg.Transaccion = 0;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return Fallo::de(ArchivoNoEncontrado, QStringLiteral("No se pudo leer Quorvik.dat: %1").arg(f.errorString()));
+    const QStringList items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
+    for (const QString& item : items) {
+        // Only the first "=" separates: connection texts hold more of them.
+        const qsizetype igual = item.indexOf(QLatin1Char('='));
+        const Clave* c = BuscaClave(igual < 0 ? item : item.left(igual));
+        if (!c)
+            continue;
+        if (igual < 0)
+            return Fallo::de(SubindiceFuera,
+                             QStringLiteral("Falta \"=\" en la linea de %1.").arg(QLatin1String(c->nombre)));
+        if (const Fallo e = AsignaValor(*c, item.mid(igual + 1), cfg))
+            return e;
+    }
+    if (cfg.LastLogId.isEmpty())
+        cfg.LastLogId = QStringLiteral("44000");
+    return {};
+}
+
+Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana)
+{
+    Configuracion& cfg = estado.cfg;
+    if (const Fallo f = LeeArchivoConfiguracion(RutaArchivoConfiguracion(estado.carpetaPrograma), cfg))
+        return f;
+
+    std::optional<ConexionLocal> conexion;
+    conexion.emplace(cfg.DirQuorvikBD);
+    if (const Fallo f = conexion->Abre()) {
+        if (f.numero != Fallo::Generico) {
+            dialogos.Mensaje(TextoFallo(f));
+            return {};
+        }
+        const auto r = dialogos.Mensaje(
+            QStringLiteral(
+                "La ruta de acceso a la base de datos es incorrecta. Desea ayuda para realizar la busqueda?"),
+            QStringLiteral("Conexion con la Base de Datos"), Dialogos::Botones::SiNo, Dialogos::Icono::Advertencia);
+        if (r != Dialogos::Respuesta::Si)
+            return {};
+        estado.RutaElegida.clear();
+        estado.RutaElegida = dialogos.MuestraFrmODBC();
+        if (estado.RutaElegida.isEmpty())
+            return {};
+        cfg.DirQuorvikBD = estado.RutaElegida;
+        ventana.EscribeDirQuorvik(cfg.DirQuorvikBD);
+        conexion.emplace(cfg.DirQuorvikBD);
+        if (const Fallo otra = conexion->Abre())
+            return otra;
+        dialogos.Mensaje(QStringLiteral("Se establecio la conexion con el origen de datos correctamente"));
+    }
+    if (const Fallo f = LeeFila(conexion->Db(), cfg))
+        dialogos.Mensaje(TextoFallo(f));
+    return {};
+}
+
+Fallo GrabaConfiguracion(Configuracion& cfg, const QString& carpetaPrograma, Dialogos& dialogos)
+{
+    if (cfg.Frecuencia > 65534)
+        cfg.Frecuencia = 65000;
+    if (const Fallo f = EscribeArchivo(carpetaPrograma, cfg, OrdenDeGrabado()))
+        return f;
+
+    // Only the program's own numbers and fixed words go into this statement.
+    const QString sql = QStringLiteral("update cfgcomunicacion set com_automatico = ") +
+                        Booleano(cfg.Automatico, "True") + QStringLiteral(", com_borrar = ") +
+                        Booleano(cfg.BorrarManual, "True") + QStringLiteral(", com_cerrarautomatico = ") +
+                        Booleano(cfg.CerrarAlEjecutar, "True") + QStringLiteral(", com_frecuencia_tipo = '") +
+                        QString::number(cfg.FrecuenciaTipo) + QStringLiteral("', com_frecuencia_cantidad = ") +
+                        QString::number(cfg.Frecuencia) + QStringLiteral(", com_fecha = ") +
+                        Booleano(cfg.ActualizarFechaHora, "true") + QStringLiteral(", com_minutos_duplicado = ") +
+                        QString::number(cfg.MinutosDuplicado);
+    ConexionLocal conexion(cfg.DirQuorvikBD);
+    Fallo f = conexion.Abre();
+    if (!f) {
+        QSqlQuery q(conexion.Db());
+        if (!q.exec(sql))
+            f = FalloSql(q.lastError());
+    }
+    if (f)
+        dialogos.Mensaje(TextoFallo(f));
+    return {};
+}
