@@ -1,0 +1,122 @@
+#include "DestinoQ73.h"
+
+#include "Configuracion.h"
+#include "Fichada.h"
+#include "Formatos.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+QString NombreNuevo()
+{
+    static QAtomicInteger<quint64> contador;
+    return QStringLiteral("quorvik-q73-%1").arg(++contador);
+}
+
+// Whole numbers go in as integers, so that they compare and store as the
+// product's numeric columns expect.
+QVariant ComoNumeroSql(double v)
+{
+    if (std::floor(v) == v && std::fabs(v) < 9e15)
+        return QVariant(qint64(v));
+    return QVariant(v);
+}
+
+} // namespace
+
+Fallo AbreConexionQ73(const Configuracion& cfg, QSqlDatabase& salida)
+{
+    salida = QSqlDatabase();
+    const QFileInfo fi(cfg.DirQ73);
+    // SQLite would create a missing file; the Q73Win database is never ours to create.
+    if (cfg.DirQ73.isEmpty() || !fi.isFile())
+        return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra la base de datos de Q73Win."));
+
+    const QString nombre = NombreNuevo();
+    Fallo f;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            f = Fallo::de(Fallo::Generico, db.lastError().text());
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+                const QString d = q.lastError().text();
+                f = Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
+            }
+        }
+        if (!f) {
+            salida = db;
+            return {};
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    return f;
+}
+
+void CierraConexionQ73(QSqlDatabase& cnx)
+{
+    const QString nombre = cnx.connectionName();
+    cnx.close();
+    cnx = QSqlDatabase();
+    if (!nombre.isEmpty() && QSqlDatabase::contains(nombre))
+        QSqlDatabase::removeDatabase(nombre);
+}
+
+qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura&)
+{
+    // A card that is not a number would go in as card 0; Q73Win's insert refuses it.
+    if (!Formatos::EsNumero(f.tarjeta) || !cnx.isOpen())
+        return 0;
+    const QVariant tarjeta = ComoNumeroSql(Formatos::NumeroInicial(f.tarjeta));
+    const QVariant minutos =
+        ComoNumeroSql(Formatos::NumeroInicial(f.hora.mid(0, 2)) * 60 + Formatos::NumeroInicial(f.hora.mid(3, 2)));
+    const QVariant fecha =
+        ComoNumeroSql(Formatos::NumeroInicial(f.fecha.mid(6, 4) + f.fecha.mid(3, 2) + f.fecha.mid(0, 2)));
+
+    QSqlQuery q(cnx);
+    q.prepare(QStringLiteral("select * from emp where emptrj = ?"));
+    q.addBindValue(tarjeta);
+    if (!q.exec())
+        return 0;
+    QString legajo = QStringLiteral("XX");
+    if (q.next()) {
+        const int col = q.record().indexOf(QStringLiteral("empleg"));
+        if (col < 0 || q.value(col).isNull())
+            return 0;
+        legajo = q.value(col).toString();
+    }
+
+    q.prepare(QStringLiteral("select * from reg where regtar = ? and reghor = ? and regfec = ? and regrel = ?"));
+    q.addBindValue(tarjeta);
+    q.addBindValue(minutos);
+    q.addBindValue(fecha);
+    q.addBindValue(f.registrador);
+    if (!q.exec() || q.next())
+        return 0;
+
+    q.prepare(QStringLiteral("insert into reg (regtar, reghor, regfec, regrel, reglec, regdwn, regleg, regmnl) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(tarjeta);
+    q.addBindValue(minutos);
+    q.addBindValue(fecha);
+    q.addBindValue(f.registrador);
+    q.addBindValue(QStringLiteral("20"));
+    q.addBindValue(0);
+    q.addBindValue(legajo);
+    q.addBindValue(2);
+    if (!q.exec())
+        return 0;
+    return -1;
+}
