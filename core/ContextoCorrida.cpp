@@ -2,6 +2,7 @@
 
 #include "Configuracion.h"
 #include "DependenciasCorrida.h"
+#include "DestinoQ73.h"
 #include "VentanaCorrida.h"
 
 namespace {
@@ -49,5 +50,6 @@ void ContextoCorrida::CierraConexiones()
 {
     ConexionOrvo.reset();
     CierraBase(ConexionVX);
-    CierraBase(ConexionQ73);
+    if (ConexionQ73.isValid())
+        CierraConexionQ73(ConexionQ73);
 }

@@ -1,5 +1,6 @@
 #include "Corrida.h"
 
+#include "ConexionOrvo.h"
 #include "Configuracion.h"
 #include "ContextoCorrida.h"
 #include "DependenciasCorrida.h"
@@ -13,7 +14,6 @@
 #include "VentanaCorrida.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -73,14 +73,13 @@ bool VinculaOrvo(ContextoCorrida& ctx)
         ctx.DestinoError = QStringLiteral("ORVO");
         if (!Sigue(ctx, ctx.dep.fabrica.AbreOrvo(ctx.cfg, ctx.ConexionOrvo)))
             return false;
-        const QString& carpeta = ctx.cfg.DirORVO;
-        if (carpeta.isEmpty() || !QFileInfo(QDir(carpeta).filePath(QStringLiteral("registra.db"))).isFile()) {
+        if (!ExisteTablaRegistra(ctx.cfg.DirORVO)) {
             ctx.log.LineaSimple(QStringLiteral(
                 "Error de configuracion. No la tabla de registraciones 'registra.db' de la base de datos de ORVO."));
             ctx.Anuncia(QStringLiteral("Error en la tabla registra.db"));
             return false;
         }
-        if (ctx.cfg.DirINIorvo.isEmpty() || !QFileInfo(ctx.cfg.DirINIorvo).isFile()) {
+        if (!ExisteIniOrvo(ctx.cfg.DirINIorvo)) {
             ctx.log.LineaSimple(
                 QStringLiteral("Error de configuracion. No se encuentra el archivo INI definido para ORVO ."));
             ctx.Anuncia(QStringLiteral("No se encuentra el archivo INI definido para ORVO"));

@@ -1,9 +1,14 @@
 #include "EscritoresCorrida.h"
 
+#include "DestinoOrvo.h"
+#include "DestinoQ73.h"
+
 EscritoresCorrida EscritoresReales()
 {
-    // Each destination is wired here as its writer joins the program; until then
-    // the run writes nothing there and reports nothing written.
+    // A destination whose writer the program lacks stays empty here: the run
+    // then writes nothing there and reports nothing written.
     EscritoresCorrida e;
+    e.orvo = GrabaOrvo;
+    e.q73 = GrabaQ73;
     return e;
 }

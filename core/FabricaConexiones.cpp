@@ -1,14 +1,16 @@
 #include "FabricaConexiones.h"
 
+#include "ConexionOrvo.h"
 #include "DestinoQ73.h"
 #include "DestinoVeltra.h"
 
 Fallo FabricaConexionesReal::AbreOrvo(const Configuracion& cfg, std::shared_ptr<ConexionOrvo>& salida)
 {
-    // No Paradox layer yet: the destination stays linked with no connection, so
-    // nothing is written there and nothing is counted.
-    salida.reset();
-    return {};
+    auto cnx = std::make_shared<ConexionOrvo>();
+    const Fallo f = AbreConexionOrvo(cfg, *cnx);
+    // A connection that did not open is not handed on: nothing is written there.
+    salida = f ? nullptr : cnx;
+    return f;
 }
 
 Fallo FabricaConexionesReal::AbreVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida)

@@ -1,5 +1,8 @@
 #include "BancoCorrida.h"
+#include "BaseLocal.h"
+#include "Configuracion.h"
 #include "Corrida.h"
+#include "EstadoPrograma.h"
 #include "Formatos.h"
 
 #include <QDir>
@@ -25,6 +28,8 @@ private slots:
     void penVacioEsperaYDetiene();
     void sinLogNoHayCorrida();
     void claveNuncaEnArchivosNiEtiquetas();
+    void programaGuardaLaConfiguracion_data();
+    void programaGuardaLaConfiguracion();
 
 private:
     static QString Fechada(const QString& texto) { return QStringLiteral("07/12/2009 20:10:18") + texto; }
@@ -337,6 +342,36 @@ void TstCorrida::claveNuncaEnArchivosNiEtiquetas()
         mostrado << c.texto << c.titulo;
     for (const QString& t : mostrado)
         QVERIFY2(!t.contains(QStringLiteral("p;w}")) && !t.contains(QStringLiteral("Pwd=")), qPrintable(t));
+}
+
+void TstCorrida::programaGuardaLaConfiguracion_data()
+{
+    QTest::addColumn<qint16>("linkTXT");
+    QTest::newRow("sin destino: no guarda") << qint16(0);
+    QTest::newRow("con destino: guarda al cerrar") << qint16(1);
+}
+
+void TstCorrida::programaGuardaLaConfiguracion()
+{
+    QFETCH(qint16, linkTXT);
+    BancoCorrida b;
+    EstadoPrograma estado;
+    estado.carpetaPrograma = b.Carpeta();
+    estado.cfg = ConfiguracionPredeterminada();
+    estado.cfg.DirQuorvikBD = b.Ruta(QStringLiteral("quorvik.mdb"));
+    QVERIFY(!CreaBaseLocalVacia(estado.cfg.DirQuorvikBD));
+    estado.cfg.LinkTXT = linkTXT;
+    estado.cfg.DirTXT = b.Ruta(QStringLiteral("fichadas.txt"));
+    estado.cfg.Origen = 3;
+    estado.cfg.LastLogId = QStringLiteral("44123");
+    DependenciasCorrida dep = DependenciasDelPrograma(estado, b.ventana, b.dialogos, b.reloj, b.fabrica);
+    QCOMPARE(dep.NombreDSN, QStringLiteral("Quorvik"));
+    EjecutaComunicacion(dep);
+    const QString dat = RutaArchivoConfiguracion(b.Carpeta());
+    QCOMPARE(QFile::exists(dat), linkTXT != 0);
+    if (linkTXT)
+        QVERIFY(Lee(dat).contains("LastLogId=44123"));
+    QVERIFY(b.dialogos.cajas.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstCorrida)
