@@ -39,6 +39,15 @@ instala() {
         como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q \
             --no-install-recommends "${faltan[@]}"
     fi
+    # The outside protocol client of the tests runs on node. Debian's nodejs and
+    # npm only when there is no node at all: a node from elsewhere bundles npm
+    # and conflicts with Debian's package.
+    if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        dice "instalando: nodejs npm"
+        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 update -qq
+        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q \
+            --no-install-recommends nodejs npm
+    fi
 }
 
 compila() {
