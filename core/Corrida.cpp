@@ -57,7 +57,7 @@ bool VinculaTexto(ContextoCorrida& ctx)
         ctx.exportacion.setFileName(ruta);
         const QIODevice::OpenMode modo =
             QIODevice::WriteOnly | (rotado && !fRota ? QIODevice::Truncate : QIODevice::Append);
-        if (!ctx.exportacion.open(modo) && !Sigue(ctx, FalloAbrirArchivo(ruta, ctx.exportacion)))
+        if (!ctx.exportacion.open(modo) && !Sigue(ctx, FalloArchivo(ctx.exportacion)))
             return false;
         ctx.HayDestino = true;
         ctx.Anuncia(QStringLiteral("Archivo de Texto OK..."));

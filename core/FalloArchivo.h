@@ -3,10 +3,12 @@
 #include "Fallo.h"
 
 #include <QString>
+#include <system_error>
 
 class QFileDevice;
 
-// The failure of opening a file, in the numbers the run's handler knows: 76 when
-// a folder of the path is missing, 53 when a file to read is missing, 75 for any
-// other refusal.
-Fallo FalloAbrirArchivo(const QString& ruta, const QFileDevice& archivo, bool lectura = false);
+// File failures as the numbers the logs have always shown: 76 for a folder that
+// does not exist, 70 for a refused access, 75 for other path or access
+// failures, 57 for a failed write.
+Fallo FalloArchivo(const QFileDevice& archivo);
+Fallo FalloArchivo(const std::error_code& error, const QString& ruta);

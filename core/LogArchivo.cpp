@@ -20,7 +20,7 @@ Fallo LogArchivo::Abre(const QString& ruta, bool nuevo)
     const QIODevice::OpenMode modo =
         QIODevice::WriteOnly | QIODevice::Unbuffered | (nuevo ? QIODevice::Truncate : QIODevice::Append);
     if (!m_archivo.open(modo))
-        return FalloAbrirArchivo(ruta, m_archivo);
+        return FalloArchivo(m_archivo);
     return {};
 }
 

@@ -112,7 +112,7 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
             continue;
         }
         ++ctx.Leidas;
-        Fichada f = ArmaFichada(fechaHora, tarjeta, Entero(q.value(4)), q.value(3).toString());
+        Fichada f = ArmaFichada(fechaHora, tarjeta, Entero(q.value(4)), q.value(3).toString(), ctx.cfg.DigitosTarjeta);
         EntregaADestinos(ctx, f);
         if (ctx.Detenida)
             return false;

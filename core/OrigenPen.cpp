@@ -12,7 +12,9 @@
 #include "VentanaCorrida.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -85,6 +87,15 @@ bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
     return true;
 }
 
+// A PEN file that is not there says so, rather than a general access failure.
+Fallo FalloAbrirPen(const QFile& archivo)
+{
+    const QFileInfo fi(archivo.fileName());
+    if (!archivo.fileName().isEmpty() && fi.absoluteDir().exists() && !fi.exists())
+        return Fallo::de(53, QStringLiteral("No se encontro el archivo"));
+    return FalloArchivo(archivo);
+}
+
 QString SinFinDeLinea(const QByteArray& bytes)
 {
     qsizetype n = bytes.size();
@@ -135,7 +146,7 @@ void OrigenPen(ContextoCorrida& ctx)
     ctx.CuentaQ73 = 0;
     ctx.CuentaLocal = 0;
     if (!archivo.open(QIODevice::ReadOnly)) {
-        if (ManejaFallo(ctx, FalloAbrirArchivo(ctx.cfg.ArchivoPen, archivo, true)) == TrasFallo::Detiene)
+        if (ManejaFallo(ctx, FalloAbrirPen(archivo)) == TrasFallo::Detiene)
             return;
     } else {
         LeeArchivo(ctx, archivo);

@@ -2,12 +2,14 @@
 #include "BaseLocal.h"
 #include "Configuracion.h"
 #include "Corrida.h"
+#include "EscritoresCorrida.h"
 #include "EstadoPrograma.h"
 #include "Formatos.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 class TstCorrida : public QObject
@@ -28,6 +30,7 @@ private slots:
     void penVacioEsperaYDetiene();
     void sinLogNoHayCorrida();
     void claveNuncaEnArchivosNiEtiquetas();
+    void penConLosEscritoresReales();
     void programaGuardaLaConfiguracion_data();
     void programaGuardaLaConfiguracion();
 
@@ -342,6 +345,35 @@ void TstCorrida::claveNuncaEnArchivosNiEtiquetas()
         mostrado << c.texto << c.titulo;
     for (const QString& t : mostrado)
         QVERIFY2(!t.contains(QStringLiteral("p;w}")) && !t.contains(QStringLiteral("Pwd=")), qPrintable(t));
+}
+
+void TstCorrida::penConLosEscritoresReales()
+{
+    BancoCorrida b;
+    b.dep.escritores = EscritoresReales();
+    QVERIFY(!CreaBaseLocalVacia(b.cfg.DirQuorvikBD));
+    b.cfg.LinkTXT = 1;
+    b.cfg.DirTXT = b.Ruta(QStringLiteral("fichadas.txt"));
+    b.cfg.Origen = 2;
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("pen.txt"));
+    EscribeArchivo(b.cfg.ArchivoPen, "3\t2009-12-07 20:10:18\t1\t0,\r\n\r\n4\t2009-12-07 20:40:00\t2\t1\r\n");
+    EjecutaComunicacion(b.dep);
+
+    // Only the two whole punches reach the local table and the export file.
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 0. Txt: 2"));
+    const QByteArray exportado = Lee(b.cfg.DirTXT);
+    QCOMPARE(exportado.count("\r\n"), 2);
+    QVERIFY(exportado.contains(" 07/12/2009 20:10 ") && exportado.contains(" 07/12/2009 20:40 "));
+    ConexionLocal c(b.cfg.DirQuorvikBD);
+    QVERIFY(!c.Abre());
+    QSqlQuery q(c.Db());
+    QVERIFY(q.exec(QStringLiteral("select fichada_numero from fichadas order by fichada_hora")));
+    QStringList tarjetas;
+    while (q.next())
+        tarjetas << q.value(0).toString();
+    QCOMPARE(tarjetas, (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
+    q = QSqlQuery();
+    QCOMPARE(b.LineasLog().filter(QStringLiteral("Se omite")).size(), 2);
 }
 
 void TstCorrida::programaGuardaLaConfiguracion_data()
