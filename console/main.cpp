@@ -1,8 +1,11 @@
 #include "CicloProgramado.h"
 #include "ControlZk.h"
+#include "Corrida.h"
+#include "DependenciasCorrida.h"
 #include "DialogosQt.h"
 #include "ElectorArchivo.h"
 #include "EstadoPrograma.h"
+#include "FabricaConexiones.h"
 #include "FuenteTiempo.h"
 #include "IniciaPrograma.h"
 #include "VentanasAdministracionPendientes.h"
@@ -24,8 +27,11 @@ int main(int argc, char** argv)
         ElectorArchivoQt elector;
         ControlZk czkem(reloj);
         VentanasAdministracionPendientes administracion;
-        // The collection run is bound here once it is built.
-        CicloProgramado ciclo(estado, reloj, {});
+        FabricaConexionesReal fabrica;
+        CicloProgramado ciclo(estado, reloj, [&](VentanaCorrida& ventana) {
+            DependenciasCorrida dep = DependenciasDelPrograma(estado, ventana, dialogos, reloj, fabrica);
+            EjecutaComunicacion(dep);
+        });
         frmPrincipal principal(estado, {dialogos, reloj, elector, ciclo, administracion, czkem});
         dialogos.FijaPadre(&principal);
         if (const Fallo f = IniciaPrograma(carpeta, estado, dialogos, principal, reloj)) {

@@ -1,8 +1,13 @@
 #include "BancoVentana.h"
+#include "Configuracion.h"
+#include "Corrida.h"
+#include "DependenciasCorrida.h"
+#include "FabricaConexiones.h"
 #include "Formatos.h"
 #include "frmPrincipal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -27,6 +32,7 @@ private slots:
     void salirDuranteUnaCorridaEsperaSuFin_data();
     void salirDuranteUnaCorridaEsperaSuFin();
     void detenerDuranteUnaCorrida();
+    void salirDuranteLaCorridaReal();
 
 private:
     QTemporaryDir m_xdg;
@@ -263,6 +269,58 @@ void TstCicloProgramado::detenerDuranteUnaCorrida()
     w.Timer1_Timer();
     QVERIFY(terminoLaCorrida);
     QVERIFY(!w.Timer1()->isActive());
+}
+
+void TstCicloProgramado::salirDuranteLaCorridaReal()
+{
+    // The program's own run over a PEN file into the export file; its closing
+    // wait pumps events, and the operator closes the window then.
+    BancoVentana b;
+    QVERIFY(!CreaConfiguracion(b.dir.path()));
+    const QString pen = QDir(b.dir.path()).filePath(QStringLiteral("fichadas.pen"));
+    const QString exporta = QDir(b.dir.path()).filePath(QStringLiteral("exporta.txt"));
+    {
+        QFile f(pen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("3\t2009-12-07 20:10:18\t1\t0\r\n");
+    }
+    b.estado.cfg.Origen = 2;
+    b.estado.cfg.ArchivoPen = pen;
+    b.estado.cfg.LinkTXT = 1;
+    b.estado.cfg.DirTXT = exporta;
+    FabricaConexionesReal fabrica;
+    bool corridaTerminada = false;
+    b.durante = [&](VentanaCorrida& v) {
+        QTimer::singleShot(200, b.ventana.get(), [&] { b.ventana->close(); });
+        DependenciasCorrida dep = DependenciasDelPrograma(b.estado, v, b.dialogos, b.reloj, fabrica);
+        EjecutaComunicacion(dep);
+        corridaTerminada = true;
+    };
+    frmPrincipal& w = b.Carga();
+    w.show();
+    QStringList alDescargar;
+    connect(&w, &frmPrincipal::Descargada, this, [&] {
+        QFile f(exporta);
+        alDescargar << (corridaTerminada ? QStringLiteral("terminada") : QStringLiteral("cortada"));
+        alDescargar << (f.open(QIODevice::ReadOnly) && f.readAll().contains("07/12/2009")
+                            ? QStringLiteral("exportada")
+                            : QStringLiteral("sin exportar"));
+        Configuracion guardada;
+        LeeArchivoConfiguracion(RutaArchivoConfiguracion(b.dir.path()), guardada);
+        const bool grabada =
+            guardada.LastDate == b.estado.cfg.LastDate && guardada.LastDate != ConfiguracionPredeterminada().LastDate;
+        alDescargar << (grabada ? QStringLiteral("configuracion grabada") : QStringLiteral("sin grabar"));
+    });
+    b.estado.ProximoProceso = QStringLiteral("09:00:00");
+    b.estado.FechaProximoProceso = b.reloj.Ahora().date();
+
+    w.Timer1_Timer();
+
+    QCOMPARE(b.corridas, 1);
+    QCOMPARE(alDescargar, (QStringList{QStringLiteral("terminada"), QStringLiteral("exportada"),
+                                       QStringLiteral("configuracion grabada")}));
+    QVERIFY(w.EstaDescargada());
+    QCOMPARE(w.LblInfo(), QStringLiteral("DETENIDO"));
 }
 
 QTEST_MAIN(TstCicloProgramado)

@@ -55,6 +55,7 @@ void TstFrmPrincipal::ventanaNueva()
     QCOMPARE(w.Timer1()->interval(), 1000);
     QCOMPARE(w.LblInfo(), QString());
     QCOMPARE(w.LblLastDate(), QString());
+    QCOMPARE(w.findChild<QSystemTrayIcon*>()->toolTip(), QStringLiteral("Interfaz VELTRA - ZK"));
     w.EscribeProximoProceso(QStringLiteral("Proxima ejecucion: 08:00:00. Hora actual: 07:59:59"));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblProximoProceso"))->text(),
              QStringLiteral("Proxima ejecucion: 08:00:00. Hora actual: 07:59:59"));
