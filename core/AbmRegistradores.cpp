@@ -113,8 +113,8 @@ Fallo LeeLista(const QString& rutaBase, QList<FilaLista>& filas)
         return f;
     while (q.next()) {
         const QVariant numero = q.value(2);
-        filas.append({q.value(0).toString(), q.value(1).toString(),
-                      numero.isNull() ? QStringLiteral("?") : numero.toString()});
+        filas.append(
+            {q.value(0).toString(), q.value(1).toString(), numero.isNull() ? QStringLiteral("?") : numero.toString()});
     }
     if (q.lastError().isValid())
         return FalloSql(q.lastError());

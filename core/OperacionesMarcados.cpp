@@ -78,9 +78,12 @@ bool Conecta(ControlReloj& czkem, const Registrador& r)
 bool Ejecuta(Operacion op, ControlReloj& czkem)
 {
     switch (op) {
-    case Operacion::BorraRegistraciones: return czkem.BorraFichadas(1);
-    case Operacion::BorraAdministradores: return czkem.BorraAdministradores(1);
-    case Operacion::ActualizaFechaHora: return czkem.FijaFechaHora(1);
+    case Operacion::BorraRegistraciones:
+        return czkem.BorraFichadas(1);
+    case Operacion::BorraAdministradores:
+        return czkem.BorraAdministradores(1);
+    case Operacion::ActualizaFechaHora:
+        return czkem.FijaFechaHora(1);
     }
     return false;
 }

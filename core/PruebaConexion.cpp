@@ -52,8 +52,8 @@ bool Conecta(ControlReloj& czkem, Dialogos& dialogos, const Valores& v, qint16 m
 
 std::optional<Modelo> BuscaModelo(const QString& nombre)
 {
-    static const QStringList byn = {QStringLiteral("F7"),    QStringLiteral("F8"),    QStringLiteral("F10"),
-                                    QStringLiteral("CS203"), QStringLiteral("S300"),  QStringLiteral("MA300"),
+    static const QStringList byn = {QStringLiteral("F7"),    QStringLiteral("F8"),   QStringLiteral("F10"),
+                                    QStringLiteral("CS203"), QStringLiteral("S300"), QStringLiteral("MA300"),
                                     QStringLiteral("X628")};
     static const QStringList color = {QStringLiteral("S400"), QStringLiteral("X628-C"), QStringLiteral("360")};
     if (byn.contains(nombre, Qt::CaseSensitive))
@@ -84,8 +84,9 @@ Resultado Prueba(ControlReloj& czkem, Dialogos& dialogos, const Valores& v)
         return r;
     }
     if (!Conecta(czkem, dialogos, v, maquina)) {
-        dialogos.Mensaje(QStringLiteral("No se pudo establecer la comunicacion. Verfique los datos y vuelva a intentar."),
-                         QStringLiteral("Error"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
+        dialogos.Mensaje(
+            QStringLiteral("No se pudo establecer la comunicacion. Verfique los datos y vuelva a intentar."),
+            QStringLiteral("Error"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
         return r;
     }
     r.conectado = true;
