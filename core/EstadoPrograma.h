@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Configuracion.h"
+#include "Registrador.h"
 
 #include <QDate>
 #include <QString>
@@ -28,4 +29,11 @@ struct EstadoPrograma
 
     // -1 until the main window's first activation has hidden it into the tray.
     qint16 OcultarAlActivar = 0;
+
+    // The clock shown in the clock window, kept between its openings; the
+    // connection test, the upload and the download work on it. Its idreloj is
+    // "-1" for no clock and "0" for a new one not saved yet.
+    Registrador RegistradorActual;
+    // -1 while a new clock is being entered.
+    qint16 RegistradorNuevo = 0;
 };
