@@ -5,7 +5,7 @@
 #include "EstadoPrograma.h"
 #include "FuenteTiempo.h"
 #include "IniciaPrograma.h"
-#include "VentanasAdministracionPendientes.h"
+#include "VentanasAdministracionQt.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         DialogosQt dialogos(nullptr, carpeta);
         ElectorArchivoQt elector;
         ControlZk czkem(reloj);
-        VentanasAdministracionPendientes administracion;
+        VentanasAdministracionQt administracion(estado, dialogos, reloj);
         CicloProgramadoCliente ciclo;
         frmPrincipal principal(estado, {dialogos, reloj, elector, ciclo, administracion, czkem});
         dialogos.FijaPadre(&principal);

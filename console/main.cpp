@@ -8,7 +8,7 @@
 #include "FabricaConexiones.h"
 #include "FuenteTiempo.h"
 #include "IniciaPrograma.h"
-#include "VentanasAdministracionPendientes.h"
+#include "VentanasAdministracionQt.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         DialogosQt dialogos(nullptr, carpeta);
         ElectorArchivoQt elector;
         ControlZk czkem(reloj);
-        VentanasAdministracionPendientes administracion;
+        VentanasAdministracionQt administracion(estado, dialogos, reloj);
         FabricaConexionesReal fabrica;
         CicloProgramado ciclo(estado, reloj, [&](VentanaCorrida& ventana) {
             DependenciasCorrida dep = DependenciasDelPrograma(estado, ventana, dialogos, reloj, fabrica);
