@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Configuracion.h"
+#include "DatosPersona.h"
 
 #include <QDate>
 #include <QString>
@@ -28,4 +29,10 @@ struct EstadoPrograma
 
     // -1 until the main window's first activation has hidden it into the tray.
     qint16 OcultarAlActivar = 0;
+
+    // The persons the person and upload windows loaded last, the person shown
+    // in the person window, and -1 while a new person is being entered there.
+    TablaPersonas Personas;
+    DatosPersona PersonaActual;
+    qint16 PersonaNueva = 0;
 };
