@@ -27,7 +27,7 @@ ResultadoGrabacion Inserta(DatosPersona& persona, ConexionLocal& conexion, Dialo
         persona.idPersona = r;
         return ResultadoGrabacion::Insertada;
     }
-    return r < 0 ? ResultadoGrabacion::Rechazada : ResultadoGrabacion::Fallida;
+    return ResultadoGrabacion::NoInsertada;
 }
 
 Fallo Actualiza(const DatosPersona& persona, ConexionLocal& conexion, bool& ajeno)

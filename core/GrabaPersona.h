@@ -8,11 +8,11 @@ struct DatosPersona;
 
 enum class ResultadoGrabacion
 {
-    Insertada, // the person has its new idpersona
-    Rechazada, // a duplicate: its box was shown, nothing written
+    Insertada,   // the person has its new idpersona
+    NoInsertada, // a duplicate, or a failure inside the insert: its box was shown
     Actualizada,
     NumeroAjeno, // the enrolment number belongs to another person: nothing written
-    Fallida      // a database failure, already shown
+    Fallida      // the connection or the update failed, already shown
 };
 
 // The database half of the person editor's save, on one connection: the insert
