@@ -50,6 +50,7 @@ void frmDownload::ArmaVentana()
     setWindowTitle(QStringLiteral("Descargar huellas e informacion de personas desde el registrador"));
 
     framePersonasREG = new QGroupBox(QStringLiteral("Personas en el  Registrador"));
+    framePersonasREG->setObjectName(QStringLiteral("framePersonasREG"));
     lvPersonasREG = new QTreeWidget;
     lvPersonasREG->setObjectName(QStringLiteral("lvPersonasREG"));
     lvPersonasREG->setRootIsDecorated(false);

@@ -59,6 +59,7 @@ void frmUpload::ArmaVentana()
     disposicionLista->addLayout(botonesLista);
 
     frameParametros = new QGroupBox(QStringLiteral("Subir a registrador:"));
+    frameParametros->setObjectName(QStringLiteral("frameParametros"));
     optTodas = new QRadioButton(QStringLiteral("Todas las personas"));
     optTodas->setObjectName(QStringLiteral("optTodas"));
     optSeleccion = new QRadioButton(QStringLiteral("Seleccion de personas"));
