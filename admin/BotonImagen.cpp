@@ -2,18 +2,20 @@
 
 #include <QToolButton>
 
-QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QString& tooltip, QStyle::StandardPixmap icono)
+QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QIcon& icono, const QString& ayuda,
+                         const QString& leyenda)
 {
     auto* b = new QToolButton(padre);
     b->setObjectName(nombre);
-    b->setToolTip(tooltip);
-    b->setIcon(padre->style()->standardIcon(icono));
+    b->setIcon(icono);
     b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setToolTip(ayuda);
+    b->setAutoRaise(false);
+    if (leyenda.isEmpty()) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    } else {
+        b->setText(leyenda);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
     return b;
-}
-
-int PixelesDeTwips(int twips)
-{
-    return qMax(1, twips / 15);
 }

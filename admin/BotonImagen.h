@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QStyle>
+#include <QIcon>
+#include <QString>
 
-class QString;
 class QToolButton;
 class QWidget;
 
-// The administration windows' picture buttons: an icon, a tooltip that names
-// the action, and the press as the event handled.
-QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QString& tooltip, QStyle::StandardPixmap icono);
-
-// Twips, the unit the column widths are given in, as pixels at 96 dpi.
-int PixelesDeTwips(int twips);
+// The image button of the administration windows: an icon, an optional caption
+// under it and a tooltip.
+QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QIcon& icono, const QString& ayuda,
+                         const QString& leyenda = QString());

@@ -7,6 +7,7 @@
 #include "EstadoPrograma.h"
 #include "FuenteTiempo.h"
 #include "TransferenciaReloj.h"
+#include "Twips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,12 +57,12 @@ void frmDownload::ArmaVentana()
     lvPersonasREG->setObjectName(QStringLiteral("lvPersonasREG"));
     lvPersonasREG->setRootIsDecorated(false);
     lvPersonasREG->header()->setSectionsClickable(true);
-    cmdNavegarReg = BotonImagen(this, QStringLiteral("cmdNavegarReg"),
-                                QStringLiteral("Buscar personas en el registrador"), QStyle::SP_BrowserReload);
-    cmdTodos = BotonImagen(this, QStringLiteral("cmdTodos"), QStringLiteral("Seleccionar todas las personas"),
-                           QStyle::SP_DialogYesButton);
-    cmdNinguno = BotonImagen(this, QStringLiteral("cmdNinguno"), QStringLiteral("Seleccionar a ninguna persona"),
-                             QStyle::SP_DialogNoButton);
+    cmdNavegarReg = BotonImagen(this, QStringLiteral("cmdNavegarReg"), style()->standardIcon(QStyle::SP_BrowserReload),
+                                QStringLiteral("Buscar personas en el registrador"));
+    cmdTodos = BotonImagen(this, QStringLiteral("cmdTodos"), style()->standardIcon(QStyle::SP_DialogYesButton),
+                           QStringLiteral("Seleccionar todas las personas"));
+    cmdNinguno = BotonImagen(this, QStringLiteral("cmdNinguno"), style()->standardIcon(QStyle::SP_DialogNoButton),
+                             QStringLiteral("Seleccionar a ninguna persona"));
     auto* botonesLista = new QHBoxLayout;
     for (QToolButton* b : {cmdNavegarReg, cmdTodos, cmdNinguno})
         botonesLista->addWidget(b);
@@ -87,10 +89,10 @@ void frmDownload::ArmaVentana()
 
     lblEstado = new QLabel;
     lblEstado->setObjectName(QStringLiteral("lblEstado"));
-    cmdDescargar = BotonImagen(this, QStringLiteral("cmdDescargar"), QStringLiteral("DESCARGAR DATOS DEL REGISTRADOR"),
-                               QStyle::SP_ArrowDown);
-    cmdSalir = BotonImagen(this, QStringLiteral("cmdSalir"), QStringLiteral("SALIR DE LA PANTALLA"),
-                           QStyle::SP_DialogCloseButton);
+    cmdDescargar = BotonImagen(this, QStringLiteral("cmdDescargar"), style()->standardIcon(QStyle::SP_ArrowDown),
+                               QStringLiteral("DESCARGAR DATOS DEL REGISTRADOR"));
+    cmdSalir = BotonImagen(this, QStringLiteral("cmdSalir"), style()->standardIcon(QStyle::SP_DialogCloseButton),
+                           QStringLiteral("SALIR DE LA PANTALLA"));
     auto* botones = new QHBoxLayout;
     botones->addWidget(cmdDescargar);
     botones->addStretch();

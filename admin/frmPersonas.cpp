@@ -10,6 +10,7 @@
 #include "MotorHuellas.h"
 #include "Privilegios.h"
 #include "RevisionPersona.h"
+#include "Twips.h"
 #include "frmURU.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -80,14 +82,16 @@ void frmPersonas::ArmaVentana()
     formulario->addRow(QStringLiteral("Privilegio"), cbPrivilegio);
     txtTarjeta = Caja(formulario, QStringLiteral("Tarjeta"), QStringLiteral("txtTarjeta"));
 
-    cmdNuevo = BotonImagen(this, QStringLiteral("cmdNuevo"), QStringLiteral("NUEVA PERSONA"), QStyle::SP_FileIcon);
-    cmdGrabar =
-        BotonImagen(this, QStringLiteral("cmdGrabar"), QStringLiteral("GRABAR PERSONA"), QStyle::SP_DialogSaveButton);
-    cmdBorrar = BotonImagen(this, QStringLiteral("cmdBorrar"), QStringLiteral("BORRAR PERSONA"), QStyle::SP_TrashIcon);
-    cmdEnrolar = BotonImagen(this, QStringLiteral("cmdEnrolar"),
-                             QStringLiteral("REGISTRAR HUELLAS CON DISPOSITIVO URU"), QStyle::SP_DriveHDIcon);
-    cmdSalir = BotonImagen(this, QStringLiteral("cmdSalir"), QStringLiteral("SALIR DE LA PANTALLA"),
-                           QStyle::SP_DialogCloseButton);
+    cmdNuevo = BotonImagen(this, QStringLiteral("cmdNuevo"), style()->standardIcon(QStyle::SP_FileIcon),
+                           QStringLiteral("NUEVA PERSONA"));
+    cmdGrabar = BotonImagen(this, QStringLiteral("cmdGrabar"), style()->standardIcon(QStyle::SP_DialogSaveButton),
+                            QStringLiteral("GRABAR PERSONA"));
+    cmdBorrar = BotonImagen(this, QStringLiteral("cmdBorrar"), style()->standardIcon(QStyle::SP_TrashIcon),
+                            QStringLiteral("BORRAR PERSONA"));
+    cmdEnrolar = BotonImagen(this, QStringLiteral("cmdEnrolar"), style()->standardIcon(QStyle::SP_DriveHDIcon),
+                             QStringLiteral("REGISTRAR HUELLAS CON DISPOSITIVO URU"));
+    cmdSalir = BotonImagen(this, QStringLiteral("cmdSalir"), style()->standardIcon(QStyle::SP_DialogCloseButton),
+                           QStringLiteral("SALIR DE LA PANTALLA"));
     auto* botones = new QHBoxLayout;
     for (QToolButton* b : {cmdNuevo, cmdGrabar, cmdBorrar, cmdEnrolar})
         botones->addWidget(b);

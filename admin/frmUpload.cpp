@@ -9,6 +9,7 @@
 #include "FuenteTiempo.h"
 #include "SubePersonasRegistrador.h"
 #include "TransferenciaReloj.h"
+#include "Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -44,12 +46,12 @@ void frmUpload::ArmaVentana()
     lvPersonas->setObjectName(QStringLiteral("lvPersonas"));
     lvPersonas->setRootIsDecorated(false);
     lvPersonas->header()->setSectionsClickable(true);
-    cmdBuscar = BotonImagen(this, QStringLiteral("cmdBuscar"), QStringLiteral("Buscar personas en la base de datos"),
-                            QStyle::SP_BrowserReload);
-    cmdTodos = BotonImagen(this, QStringLiteral("cmdTodos"), QStringLiteral("Seleccionar todas las personas"),
-                           QStyle::SP_DialogYesButton);
-    cmdNinguno = BotonImagen(this, QStringLiteral("cmdNinguno"), QStringLiteral("Seleccionar ninguna persona"),
-                             QStyle::SP_DialogNoButton);
+    cmdBuscar = BotonImagen(this, QStringLiteral("cmdBuscar"), style()->standardIcon(QStyle::SP_BrowserReload),
+                            QStringLiteral("Buscar personas en la base de datos"));
+    cmdTodos = BotonImagen(this, QStringLiteral("cmdTodos"), style()->standardIcon(QStyle::SP_DialogYesButton),
+                           QStringLiteral("Seleccionar todas las personas"));
+    cmdNinguno = BotonImagen(this, QStringLiteral("cmdNinguno"), style()->standardIcon(QStyle::SP_DialogNoButton),
+                             QStringLiteral("Seleccionar ninguna persona"));
     auto* botonesLista = new QHBoxLayout;
     for (QToolButton* b : {cmdBuscar, cmdTodos, cmdNinguno})
         botonesLista->addWidget(b);
@@ -88,12 +90,12 @@ void frmUpload::ArmaVentana()
     parametros->addWidget(chkForzarHuella, 4, 1);
     parametros->addWidget(chkTarjetas, 5, 0, 1, 2);
 
-    cmdUpload = BotonImagen(this, QStringLiteral("cmdUpload"), QStringLiteral("SUBIR PERSONAS AL REGISTRADOR"),
-                            QStyle::SP_ArrowUp);
-    mcdBorrar = BotonImagen(this, QStringLiteral("mcdBorrar"), QStringLiteral("BORRAR PERSONAS DEL REGISTRADOR"),
-                            QStyle::SP_TrashIcon);
-    cmdSalir = BotonImagen(this, QStringLiteral("cmdSalir"), QStringLiteral("SALIR DE LA PANTALLA"),
-                           QStyle::SP_DialogCloseButton);
+    cmdUpload = BotonImagen(this, QStringLiteral("cmdUpload"), style()->standardIcon(QStyle::SP_ArrowUp),
+                            QStringLiteral("SUBIR PERSONAS AL REGISTRADOR"));
+    mcdBorrar = BotonImagen(this, QStringLiteral("mcdBorrar"), style()->standardIcon(QStyle::SP_TrashIcon),
+                            QStringLiteral("BORRAR PERSONAS DEL REGISTRADOR"));
+    cmdSalir = BotonImagen(this, QStringLiteral("cmdSalir"), style()->standardIcon(QStyle::SP_DialogCloseButton),
+                           QStringLiteral("SALIR DE LA PANTALLA"));
     auto* botones = new QHBoxLayout;
     botones->addWidget(cmdUpload);
     botones->addWidget(mcdBorrar);

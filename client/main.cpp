@@ -1,7 +1,11 @@
+#include "CicloProgramadoCliente.h"
+#include "ControlZk.h"
 #include "DialogosQt.h"
+#include "ElectorArchivo.h"
 #include "EstadoPrograma.h"
 #include "FuenteTiempo.h"
 #include "IniciaPrograma.h"
+#include "VentanasAdministracionPendientes.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -15,9 +19,14 @@ int main(int argc, char** argv)
     const QString carpeta = QCoreApplication::applicationDirPath();
     try {
         EstadoPrograma estado;
-        frmPrincipal principal(estado);
-        DialogosQt dialogos(&principal, carpeta);
         RelojSistema reloj;
+        DialogosQt dialogos(nullptr, carpeta);
+        ElectorArchivoQt elector;
+        ControlZk czkem(reloj);
+        VentanasAdministracionPendientes administracion;
+        CicloProgramadoCliente ciclo;
+        frmPrincipal principal(estado, {dialogos, reloj, elector, ciclo, administracion, czkem});
+        dialogos.FijaPadre(&principal);
         if (const Fallo f = IniciaPrograma(carpeta, estado, dialogos, principal, reloj)) {
             std::fprintf(stderr, "Quorvikw: %s\n", qPrintable(TextoFallo(f)));
             return 1;

@@ -1,7 +1,14 @@
+#include "CicloProgramado.h"
+#include "ControlZk.h"
+#include "Corrida.h"
+#include "DependenciasCorrida.h"
 #include "DialogosQt.h"
+#include "ElectorArchivo.h"
 #include "EstadoPrograma.h"
+#include "FabricaConexiones.h"
 #include "FuenteTiempo.h"
 #include "IniciaPrograma.h"
+#include "VentanasAdministracionPendientes.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -15,9 +22,18 @@ int main(int argc, char** argv)
     const QString carpeta = QCoreApplication::applicationDirPath();
     try {
         EstadoPrograma estado;
-        frmPrincipal principal(estado);
-        DialogosQt dialogos(&principal, carpeta);
         RelojSistema reloj;
+        DialogosQt dialogos(nullptr, carpeta);
+        ElectorArchivoQt elector;
+        ControlZk czkem(reloj);
+        VentanasAdministracionPendientes administracion;
+        FabricaConexionesReal fabrica;
+        CicloProgramado ciclo(estado, reloj, [&](VentanaCorrida& ventana) {
+            DependenciasCorrida dep = DependenciasDelPrograma(estado, ventana, dialogos, reloj, fabrica);
+            EjecutaComunicacion(dep);
+        });
+        frmPrincipal principal(estado, {dialogos, reloj, elector, ciclo, administracion, czkem});
+        dialogos.FijaPadre(&principal);
         if (const Fallo f = IniciaPrograma(carpeta, estado, dialogos, principal, reloj)) {
             std::fprintf(stderr, "quorvik: %s\n", qPrintable(TextoFallo(f)));
             return 1;

@@ -79,17 +79,20 @@ Fallo FalloSql(const QSqlError& e)
     qint32 n = Fallo::SentenciaRechazada;
     if (e.type() == QSqlError::ConnectionError)
         n = Fallo::Generico;
-    if (bajo.contains(QLatin1String("no such table")) ||
-        (bajo.contains(QLatin1String("relation")) && bajo.contains(QLatin1String("does not exist"))) ||
-        bajo.contains(QLatin1String("table unknown")) || bajo.contains(QLatin1String("invalid object name")))
-        n = Fallo::FaltaTabla;
-    else if (bajo.contains(QLatin1String("no such column")) || bajo.contains(QLatin1String("column unknown")) ||
-             bajo.contains(QLatin1String("invalid column name")) ||
-             (bajo.contains(QLatin1String("column")) && bajo.contains(QLatin1String("does not exist"))))
+    // Columns first: PostgreSQL says 'column "x" of relation "y" does not exist'.
+    if (bajo.contains(QLatin1String("no such column")) || bajo.contains(QLatin1String("column unknown")) ||
+        bajo.contains(QLatin1String("invalid column name")) || bajo.contains(QLatin1String("ora-00904")) ||
+        (bajo.contains(QLatin1String("column")) && bajo.contains(QLatin1String("does not exist"))))
         n = Fallo::FaltaCampo;
+    else if (bajo.contains(QLatin1String("no such table")) ||
+             (bajo.contains(QLatin1String("relation")) && bajo.contains(QLatin1String("does not exist"))) ||
+             bajo.contains(QLatin1String("table unknown")) || bajo.contains(QLatin1String("invalid object name")) ||
+             bajo.contains(QLatin1String("ora-00942")))
+        n = Fallo::FaltaTabla;
     else if (bajo.contains(QLatin1String("password authentication failed")) ||
              bajo.contains(QLatin1String("login failed")) ||
-             bajo.contains(QLatin1String("user name and password are not defined")))
+             bajo.contains(QLatin1String("user name and password are not defined")) ||
+             bajo.contains(QLatin1String("ora-01017")))
         n = Fallo::LoginRechazado;
     return Fallo::de(n, texto.trimmed());
 }

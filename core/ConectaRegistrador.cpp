@@ -1,30 +1,33 @@
 #include "ConectaRegistrador.h"
 
 #include "ControlReloj.h"
+#include "ConversionReloj.h"
 #include "Dialogos.h"
-#include "Formatos.h"
 #include "Registrador.h"
 
-namespace {
-
-qint32 Numero(const QString& texto)
+qint32 MaquinaRegistrador(const Registrador& registrador)
 {
-    return qint32(Formatos::NumeroInicial(texto));
+    qint32 maquina = 0;
+    if (ConversionReloj::ALargo(registrador.rel_numero, maquina))
+        return 0;
+    return maquina;
 }
-
-} // namespace
 
 bool EsModeloByN(const Registrador& registrador)
 {
     return registrador.rel_modelo == ModeloByN;
 }
 
+// A stored value that is no number cannot reach the clock: the connect fails.
 bool ConectaRegistrador(ControlReloj& reloj, const Registrador& registrador)
 {
+    qint32 puerto = 0;
     if (registrador.rel_tipo_comunicacion != 0)
-        return reloj.ConectaTCP(registrador.rel_ip, Numero(registrador.rel_tcp));
-    return reloj.ConectaSerie(Numero(registrador.rel_serie.mid(3)), Numero(registrador.rel_numero),
-                              Numero(registrador.rel_velocidad));
+        return !ConversionReloj::ALargo(registrador.rel_tcp, puerto) && reloj.ConectaTCP(registrador.rel_ip, puerto);
+    qint32 maquina = 0, baudios = 0;
+    return !ConversionReloj::DigitoPuerto(registrador.rel_serie, puerto) &&
+           !ConversionReloj::ALargo(registrador.rel_numero, maquina) &&
+           !ConversionReloj::ALargo(registrador.rel_velocidad, baudios) && reloj.ConectaSerie(puerto, maquina, baudios);
 }
 
 AperturaRegistrador AbreRegistrador(ControlReloj& reloj, const Registrador& registrador, Dialogos& dialogos)

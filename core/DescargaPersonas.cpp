@@ -6,11 +6,10 @@
 #include "BuscaIdPersona.h"
 #include "ConectaRegistrador.h"
 #include "ControlReloj.h"
+#include "ConversionReloj.h"
 #include "DatosPersona.h"
 #include "Dialogos.h"
-#include "EnteroDeTexto.h"
 #include "Fallo.h"
-#include "Formatos.h"
 #include "Privilegios.h"
 #include "TransferenciaReloj.h"
 
@@ -63,8 +62,8 @@ public:
         if (m_o.seleccion == SeleccionDescarga::Seleccion && !fila.marcado)
             return {};
         qint32 numero = 0;
-        if (!EnteroDeTexto(fila.enrolamiento, numero))
-            return Fallo::de(13, QStringLiteral("No coinciden los tipos (ID Enroll \"%1\")").arg(fila.enrolamiento));
+        if (const Fallo f = ConversionReloj::ALargo(fila.enrolamiento, numero))
+            return f;
         DatosPersona p = PersonaDeFila(fila, numero, m_hoy);
         Fallo fallo;
         const qint32 encontrada = BuscaIdPersona(m_t.rutaBase, numero, fallo);
@@ -150,7 +149,7 @@ bool BuscaPersonasEnRegistrador(const TransferenciaReloj& t, QList<FilaReloj>& u
     usuarios.clear();
     if (t.reloj.PreparaLecturaUsuarios(1)) {
         const bool byN = EsModeloByN(t.registrador);
-        const qint32 maquina = qint32(Formatos::NumeroInicial(t.registrador.rel_numero));
+        const qint32 maquina = MaquinaRegistrador(t.registrador);
         for (;;) {
             FilaReloj fila;
             QString nombre, clave;

@@ -2,6 +2,7 @@
 
 #include "Configuracion.h"
 #include "DatosPersona.h"
+#include "Registrador.h"
 
 #include <QDate>
 #include <QString>
@@ -29,6 +30,13 @@ struct EstadoPrograma
 
     // -1 until the main window's first activation has hidden it into the tray.
     qint16 OcultarAlActivar = 0;
+
+    // The clock shown in the clock window, kept between its openings; the
+    // connection test, the upload and the download work on it. Its idreloj is
+    // "-1" for no clock and "0" for a new one not saved yet.
+    Registrador RegistradorActual;
+    // -1 while a new clock is being entered.
+    qint16 RegistradorNuevo = 0;
 
     // The persons the person and upload windows loaded last, the person shown
     // in the person window, and -1 while a new person is being entered there.

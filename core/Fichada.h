@@ -15,8 +15,10 @@ struct Fichada
     QString evento;
 };
 
-Fichada ArmaFichada(const QString& fechaHora, const QString& tarjeta, const QString& registrador,
-                    const QString& evento);
+// The date-time text comes as yyyy-mm-dd hh:mm:ss or dd/mm/yyyy hh:mm[:ss]; the
+// card is fitted to digitosTarjeta (the DigitosTarjeta setting).
+Fichada ArmaFichada(const QString& fechaHora, const QString& tarjeta, const QString& registrador, const QString& evento,
+                    qint16 digitosTarjeta);
 QString CompletaDigitos(QString& texto, qint16 n);
 QString RestaMinutosDuplicado(QString& fechaHora, qint16 minutos);
 qint16 HoraAMinutos(const QString& hhmm);

@@ -1,14 +1,9 @@
 #include "SeleccionPersonas.h"
 
+#include "ConversionReloj.h"
 #include "Fallo.h"
 
 #include <QDate>
-
-namespace {
-
-constexpr qint32 kTiposIncompatibles = 13;
-
-} // namespace
 
 bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QString& fechaAlta,
                          const QList<FilaMarcada>& lista, const QDateTime& desde, Fallo& fallo)
@@ -26,8 +21,7 @@ bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QStr
     case SeleccionSubida::Fecha: {
         const QDate alta = QDate::fromString(fechaAlta, QStringLiteral("yyyyMMdd"));
         if (!alta.isValid()) {
-            fallo = Fallo::de(kTiposIncompatibles,
-                              QStringLiteral("No coinciden los tipos (fecha de alta \"%1\")").arg(fechaAlta));
+            fallo = Fallo::de(ConversionReloj::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
             return false;
         }
         return alta.startOfDay() >= desde;

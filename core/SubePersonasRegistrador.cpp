@@ -4,10 +4,9 @@
 #include "BaseLocal.h"
 #include "ConectaRegistrador.h"
 #include "ControlReloj.h"
+#include "ConversionReloj.h"
 #include "Dialogos.h"
-#include "EnteroDeTexto.h"
 #include "Fallo.h"
-#include "Formatos.h"
 #include "TransferenciaReloj.h"
 
 #include <QCoreApplication>
@@ -29,11 +28,6 @@ struct FilaSubida
     QString plantilla;
 };
 
-Fallo NoConvertible(const QString& columna, const QString& valor)
-{
-    return Fallo::de(13, QStringLiteral("No coinciden los tipos (%1 \"%2\")").arg(columna, valor));
-}
-
 Fallo LeeFila(const QSqlQuery& q, bool conHuella, FilaSubida& f)
 {
     f.idPersona = q.value(0).toInt();
@@ -43,9 +37,8 @@ Fallo LeeFila(const QSqlQuery& q, bool conHuella, FilaSubida& f)
     f.tipo = q.value(4).toInt();
     f.tarjeta = q.value(5).isNull() ? 0 : q.value(5).toInt();
     if (conHuella) {
-        const QString dedo = q.value(6).toString();
-        if (!EnteroDeTexto(dedo, f.dedo))
-            return NoConvertible(QStringLiteral("hue_dedo"), dedo);
+        if (const Fallo fallo = ConversionReloj::ALargo(q.value(6).toString(), f.dedo))
+            return fallo;
         f.plantilla = q.value(7).toString();
     }
     return {};
@@ -56,7 +49,7 @@ class Subida
 public:
     Subida(const TransferenciaReloj& t, const OpcionesSubida& o, const QString& clave)
         : m_t(t), m_o(o), m_clave(clave), m_byN(EsModeloByN(t.registrador)),
-          m_maquina(qint32(Formatos::NumeroInicial(t.registrador.rel_numero)))
+          m_maquina(MaquinaRegistrador(t.registrador))
     {
     }
 
@@ -206,7 +199,7 @@ int BorraPersonasRegistrador(const TransferenciaReloj& t, const OpcionesSubida& 
         return fallidas;
     }
     const bool byN = EsModeloByN(t.registrador);
-    const qint32 maquina = qint32(Formatos::NumeroInicial(t.registrador.rel_numero));
+    const qint32 maquina = MaquinaRegistrador(t.registrador);
     const Fallo fallo = RecorreSeleccionadas(t, opciones, lista, false, [&](const FilaSubida& f) {
         const bool bien = byN ? t.reloj.BorraUsuarioByN(1, f.numero, 1, 12)
                               : t.reloj.BorraUsuarioColor(maquina, QString::number(f.numero), 12);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+struct Configuracion;
+
+// What a Veltra Control connection is opened with, by tipoBDVX. The texts here
+// carry userBD and claveBD: they go to the driver and nowhere else.
+struct ConexionVeltra
+{
+    QString driver;    // "QIBASE" or "QODBC"
+    QString baseDatos; // the database for QIBASE; for QODBC the text exactly as QODBC must receive it
+    QString usuario;   // given to the driver's own user field
+    QString clave;     // given to the driver's own password field
+    QString opciones;  // driver connect options
+};
+
+ConexionVeltra ArmaConexionVeltra(const Configuracion& cfg, const QString& txtODBC);
+
+// QODBC puts "DSN=" in front of a text that has no "DRIVER=", "SERVER=" or
+// ".dsn", so a typed "DSN=x" would reach the driver manager as "DSN=DSN=x".
+// This moves the DSN's name to the front, without its key, and keeps the rest.
+QString TextoParaQodbc(const QString& texto);
+
+// An ODBC attribute value, in braces when it holds a character that would end
+// or split it.
+QString ValorOdbc(const QString& valor);
+
+// A driver message with every copy of the connection's text and password
+// taken out, so it can go to a log or a box.
+QString SinSecretos(QString mensaje, const ConexionVeltra& c);

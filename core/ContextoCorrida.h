@@ -1,0 +1,55 @@
+#pragma once
+
+#include "EntornoEscritura.h"
+#include "LogArchivo.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+struct DependenciasCorrida;
+struct Configuracion;
+class VentanaCorrida;
+class ConexionOrvo;
+
+// The state of one collection run, from its opening to its end. The origins work
+// on it and hand it back to the run's close-down.
+struct ContextoCorrida
+{
+    explicit ContextoCorrida(DependenciasCorrida& dep);
+    // Whatever is still open is closed without further use.
+    ~ContextoCorrida();
+    ContextoCorrida(const ContextoCorrida&) = delete;
+    ContextoCorrida& operator=(const ContextoCorrida&) = delete;
+
+    DependenciasCorrida& dep;
+    Configuracion& cfg;
+    VentanaCorrida& ventana;
+
+    LogArchivo log;
+    QFile exportacion;
+    std::shared_ptr<::ConexionOrvo> ConexionOrvo;
+    QSqlDatabase ConexionVX;
+    QSqlDatabase ConexionQ73;
+    EntornoEscritura entorno;
+
+    bool HayDestino = false;
+    // The destination connection attempted last ("ORVO" or "Q73"); never cleared.
+    QString DestinoError;
+    qint32 Leidas = 0;
+    qint32 CuentaTexto = 0;
+    qint32 CuentaOrvo = 0;
+    qint32 CuentaVX = 0;
+    qint32 CuentaQ73 = 0;
+    qint16 CuentaLocal = 0;
+    bool PuedeBorrar = false;
+    // Set by the failure handler when the run must stop: the close-down is skipped.
+    bool Detenida = false;
+
+    // A step's announcement in lblinfo, painted at once while the run holds the window.
+    void Anuncia(const QString& texto);
+    void CierraExportacion();
+    void CierraConexiones();
+};

@@ -1,0 +1,18 @@
+#include "EscritoresCorrida.h"
+
+#include "AlmacenLocal.h"
+#include "DestinoOrvo.h"
+#include "DestinoQ73.h"
+#include "DestinoVeltra.h"
+#include "ExportTexto.h"
+
+EscritoresCorrida EscritoresReales()
+{
+    EscritoresCorrida e;
+    e.local = GrabaFichadaLocal;
+    e.texto = GrabaTexto;
+    e.orvo = GrabaOrvo;
+    e.veltra = GrabaVeltraControl;
+    e.q73 = GrabaQ73;
+    return e;
+}

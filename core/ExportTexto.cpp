@@ -1,0 +1,157 @@
+#include "ExportTexto.h"
+
+#include "Configuracion.h"
+#include "EntornoEscritura.h"
+#include "FalloArchivo.h"
+#include "Fichada.h"
+#include "FormatoNumero.h"
+#include "Formatos.h"
+#include "FuenteTiempo.h"
+#include "LogCorrida.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace {
+
+constexpr qint64 kTamanoMaximo = 300000;
+
+// Event codes of formats 0 and 3. The comparison is exact: "i" is not "I".
+QString CodigoEvento(const QString& evento, qint16 formato, qint16 eventoFijo)
+{
+    const bool tres = formato == 3;
+    if (eventoFijo == 1 || evento == QLatin1String("0") || evento == QLatin1String("I"))
+        return tres ? QStringLiteral("E") : QStringLiteral("20");
+    if (evento == QLatin1String("1") || evento == QLatin1String("O"))
+        return tres ? QStringLiteral("S") : QStringLiteral("21");
+    return tres ? QStringLiteral("?") : QStringLiteral("99");
+}
+
+// Transaccion is kept as a real number; a whole one prints without decimals.
+QString TextoTransaccion(double t)
+{
+    return QString::number(t, 'g', 15);
+}
+
+const QLatin1Char kBlanco(' ');
+
+QString LineaDelFormato(Fichada& f, const Configuracion& cfg)
+{
+    switch (cfg.formatoTXT) {
+    case 0:
+        return CompletaDigitos(f.tarjeta, cfg.DigitosTarjeta) + kBlanco + f.fecha + kBlanco + f.hora + kBlanco +
+               NumeroConCeros(f.registrador, 2) + kBlanco + CodigoEvento(f.evento, 0, cfg.EventoFijo);
+    case 1:
+        return NumeroConCeros(f.tarjeta, 8) + kBlanco + f.fecha + kBlanco + f.hora + QStringLiteral(" E   000");
+    case 2:
+        // The writers after this one get the padded clock number too.
+        f.registrador = CompletaCeros(f.registrador, 5);
+        return NumeroConCeros(f.tarjeta, 5) + kBlanco + f.fecha.left(6) + f.fecha.mid(8, 2) + kBlanco + f.hora +
+               kBlanco + f.registrador + QStringLiteral(" 20");
+    default:
+        return TextoTransaccion(cfg.Transaccion) + QLatin1Char(';') + NumeroConCeros(f.tarjeta, 7) + QLatin1Char(';') +
+               f.fechaHora.left(10) + QLatin1Char(';') + f.fechaHora.mid(11, 8) + QLatin1Char(';') +
+               CodigoEvento(f.evento, 3, cfg.EventoFijo);
+    }
+}
+
+// Appends one whole line and hands it to the system, so the run can take the
+// file to disk before it clears a clock. A line that does not go in whole is
+// taken out again: a reader must never find half a punch.
+Fallo AgregaLinea(QFile& archivo, const QByteArray& linea)
+{
+    const qint64 antes = archivo.isSequential() ? -1 : archivo.size();
+    if (archivo.write(linea) == linea.size() && archivo.flush())
+        return {};
+    const Fallo f = FalloArchivo(archivo);
+    archivo.unsetError();
+    if (antes >= 0)
+        archivo.resize(antes);
+    return f;
+}
+
+Fallo AbreArchivoReloj(QFile& reloj, const QString& ruta, const FuenteTiempo& tiempo)
+{
+    Fallo f;
+    const bool anew = RotaArchivo(ruta, tiempo, &f);
+    if (f)
+        return f;
+    reloj.setFileName(ruta);
+    const QIODevice::OpenMode modo = QIODevice::WriteOnly | (anew ? QIODevice::Truncate : QIODevice::Append);
+    if (!reloj.open(modo))
+        return FalloArchivo(reloj);
+    return {};
+}
+
+} // namespace
+
+qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, EntornoEscritura& e)
+{
+    if (!Formatos::EsNumero(f.tarjeta)) {
+        e.log.LineaSimple(QStringLiteral(" >> Error grabando en archivo reloj: Numero de tarjeta invalida"));
+        e.log.LineaSimple(QStringLiteral(
+            " >> Este problema se debe a que esta bajando con un modelo de reloj incorrecto, o tiene problemas de "
+            "compatibilidad con el paquete de librerias. Este ultimo caso, es por tener instalado Att2008"));
+        return 0;
+    }
+    // A format the panel cannot set writes nothing, so it must not count as
+    // written: the clock would be cleared with its punches nowhere.
+    if (e.cfg.formatoTXT < 0 || e.cfg.formatoTXT > 3) {
+        e.log.LineaSimple(QStringLiteral(" >> Error grabando en archivo reloj: Formato de texto invalido (") +
+                          QString::number(e.cfg.formatoTXT) + QLatin1Char(')'));
+        return 0;
+    }
+
+    QFile reloj;
+    Fallo fallo;
+    if (!archivoReloj.isEmpty())
+        fallo = AbreArchivoReloj(reloj, archivoReloj, e.tiempo);
+    if (!fallo) {
+        const QByteArray linea = Formatos::A1252(LineaDelFormato(f, e.cfg) + QStringLiteral("\r\n"));
+        fallo = AgregaLinea(exportacion, linea);
+        if (!fallo && e.cfg.formatoTXT != 3 && reloj.isOpen())
+            fallo = AgregaLinea(reloj, linea);
+        if (!fallo && e.cfg.formatoTXT == 3)
+            e.cfg.Transaccion += 1;
+    }
+    if (reloj.isOpen())
+        reloj.close();
+    if (fallo) {
+        e.log.LineaSimple(QStringLiteral(" >> grabando en archivo reloj se produjo el error: ") + TextoFallo(fallo));
+        return 0;
+    }
+    return -1;
+}
+
+QString CompletaCeros(QString& texto, qint16 n)
+{
+    if (n < texto.size()) {
+        texto = texto.right(qMax<qint16>(n, 0));
+        return texto;
+    }
+    if (n >= 3 && n <= 12)
+        return QString(n - 1, QLatin1Char('0')) + texto;
+    return texto;
+}
+
+bool RotaArchivo(const QString& ruta, const FuenteTiempo& tiempo, Fallo* fallo)
+{
+    if (fallo)
+        *fallo = {};
+    const QFileInfo fi(ruta);
+    if (!fi.exists() || fi.size() <= kTamanoMaximo)
+        return false;
+    const QString destino = ruta + QLatin1Char('-') + tiempo.Ahora().date().toString(QStringLiteral("yyyy.MM.dd"));
+    // A rename replaces an earlier copy of the same day in one step, so at every
+    // moment either the old copy or the whole new one is there under the dated name.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(ruta).toStdString()),
+                            std::filesystem::path(QFile::encodeName(destino).toStdString()), error);
+    if (error) {
+        if (fallo)
+            *fallo = FalloArchivo(error, destino);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#include "FabricaConexiones.h"
+
+#include "ConexionOrvo.h"
+#include "DestinoQ73.h"
+#include "DestinoVeltra.h"
+
+Fallo FabricaConexionesReal::AbreOrvo(const Configuracion& cfg, std::shared_ptr<ConexionOrvo>& salida)
+{
+    auto cnx = std::make_shared<ConexionOrvo>();
+    const Fallo f = AbreConexionOrvo(cfg, *cnx);
+    // A connection that did not open is not handed on: nothing is written there.
+    salida = f ? nullptr : cnx;
+    return f;
+}
+
+Fallo FabricaConexionesReal::AbreVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida)
+{
+    return AbreConexionVeltra(cfg, txtODBC, salida);
+}
+
+Fallo FabricaConexionesReal::AbreQ73(const Configuracion& cfg, QSqlDatabase& salida)
+{
+    return AbreConexionQ73(cfg, salida);
+}

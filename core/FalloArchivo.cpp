@@ -1,0 +1,50 @@
+#include "FalloArchivo.h"
+
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint32 kErrorEscritura = 57;
+constexpr qint32 kPermisoDenegado = 70;
+constexpr qint32 kAccesoRuta = 75;
+
+bool FaltaCarpetaDe(const QString& ruta)
+{
+    return !ruta.isEmpty() && !QFileInfo(ruta).absoluteDir().exists();
+}
+
+Fallo ConDetalle(qint32 numero, const QString& texto, const QString& detalle)
+{
+    return Fallo::de(numero, detalle.isEmpty() ? texto : texto + QStringLiteral(" (") + detalle + QLatin1Char(')'));
+}
+
+} // namespace
+
+Fallo FalloArchivo(const QFileDevice& archivo)
+{
+    const QString detalle = archivo.errorString();
+    if (FaltaCarpetaDe(archivo.fileName()))
+        return ConDetalle(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"), detalle);
+    switch (archivo.error()) {
+    case QFileDevice::PermissionsError:
+        return ConDetalle(kPermisoDenegado, QStringLiteral("Permiso denegado"), detalle);
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+    case QFileDevice::ResourceError: // a full disk among others
+        return ConDetalle(kErrorEscritura, QStringLiteral("Error de escritura en el archivo"), detalle);
+    default:
+        return ConDetalle(kAccesoRuta, QStringLiteral("Error de acceso a la ruta o el archivo"), detalle);
+    }
+}
+
+Fallo FalloArchivo(const std::error_code& error, const QString& ruta)
+{
+    const QString detalle = QString::fromLocal8Bit(error.message());
+    if (FaltaCarpetaDe(ruta))
+        return ConDetalle(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"), detalle);
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return ConDetalle(kPermisoDenegado, QStringLiteral("Permiso denegado"), detalle);
+    return ConDetalle(kAccesoRuta, QStringLiteral("Error de acceso a la ruta o el archivo"), detalle);
+}

@@ -1,0 +1,162 @@
+#include "OrigenPen.h"
+
+#include "Configuracion.h"
+#include "ContextoCorrida.h"
+#include "DependenciasCorrida.h"
+#include "EntregaFichada.h"
+#include "FalloArchivo.h"
+#include "Fichada.h"
+#include "Formatos.h"
+#include "FuenteTiempo.h"
+#include "ManejadorFallos.h"
+#include "VentanaCorrida.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// The items of one line as list input reads them: a quoted item runs to its
+// closing quote (quotes dropped, anything up to the next comma ignored); any
+// other item runs to the next comma or the end of the line.
+QStringList ItemsDeLinea(const QString& linea)
+{
+    QStringList items;
+    qsizetype i = 0;
+    const qsizetype n = linea.size();
+    for (;;) {
+        qsizetype j = i;
+        while (j < n && linea[j] == QLatin1Char(' '))
+            ++j;
+        QString item;
+        qsizetype coma = -1;
+        if (j < n && linea[j] == QLatin1Char('"')) {
+            const qsizetype cierre = linea.indexOf(QLatin1Char('"'), j + 1);
+            const qsizetype fin = cierre < 0 ? n : cierre;
+            item = linea.mid(j + 1, fin - j - 1);
+            coma = cierre < 0 ? -1 : linea.indexOf(QLatin1Char(','), cierre + 1);
+        } else {
+            coma = linea.indexOf(QLatin1Char(','), i);
+            item = linea.mid(i, coma < 0 ? n - i : coma - i);
+        }
+        items.append(item);
+        if (coma < 0)
+            break;
+        i = coma + 1;
+    }
+    return items;
+}
+
+bool EsDigitos(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Builds the record of one item; false when the item holds no punch that can be
+// delivered, with the reason for the log.
+bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
+{
+    const QStringList campos = item.split(QLatin1Char('\t'));
+    if (campos.size() < 4) {
+        motivo = QStringLiteral("faltan campos");
+        return false;
+    }
+    const QString& fh = campos[1];
+    // Taken by character position; check first that those positions hold a date and time.
+    if (!QDateTime::fromString(fh.left(16), QStringLiteral("yyyy-MM-dd HH:mm")).isValid()) {
+        motivo = QStringLiteral("fecha y hora invalida");
+        return false;
+    }
+    f.fechaHora = fh.mid(8, 2) + QLatin1Char('/') + fh.mid(5, 2) + QLatin1Char('/') + fh.mid(0, 4) + QLatin1Char(' ') +
+                  fh.mid(11, 2) + QLatin1Char(':') + fh.mid(14, 2);
+    f.fecha = f.fechaHora.left(10);
+    f.hora = f.fechaHora.mid(11, 5);
+    // The blanks that pad the card in some exports are not part of the number.
+    f.tarjeta = campos[0].trimmed();
+    const QString reloj = campos[2].trimmed();
+    f.registrador = EsDigitos(reloj) ? reloj.rightJustified(3, QLatin1Char('0')) : campos[2];
+    f.evento = campos[3];
+    return true;
+}
+
+// A PEN file that is not there says so, rather than a general access failure.
+Fallo FalloAbrirPen(const QFile& archivo)
+{
+    const QFileInfo fi(archivo.fileName());
+    if (!archivo.fileName().isEmpty() && fi.absoluteDir().exists() && !fi.exists())
+        return Fallo::de(53, QStringLiteral("No se encontro el archivo"));
+    return FalloArchivo(archivo);
+}
+
+QString SinFinDeLinea(const QByteArray& bytes)
+{
+    qsizetype n = bytes.size();
+    while (n > 0 && (bytes[n - 1] == '\n' || bytes[n - 1] == '\r'))
+        --n;
+    return Formatos::De1252(bytes.left(n));
+}
+
+void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
+{
+    qint32 numeroLinea = 0;
+    while (!archivo.atEnd()) {
+        const QByteArray bytes = archivo.readLine();
+        if (bytes.isEmpty() && archivo.error() != QFileDevice::NoError) {
+            ManejaFallo(ctx,
+                        Fallo::de(57, QStringLiteral("Error de E/S de dispositivo (%1)").arg(archivo.errorString())));
+            return;
+        }
+        ++numeroLinea;
+        for (const QString& item : ItemsDeLinea(SinFinDeLinea(bytes))) {
+            Fichada f;
+            QString motivo;
+            if (!ArmaFichadaPen(item, f, motivo)) {
+                ctx.log.LineaSimple(
+                    QStringLiteral("    - Se omite un registro de la linea %1 del archivo PEN (%2): \"%3\"")
+                        .arg(numeroLinea)
+                        .arg(motivo, item));
+                continue;
+            }
+            ++ctx.Leidas;
+            EntregaLocal(ctx, f);
+            EntregaADestinos(ctx, f);
+        }
+        if (ctx.Detenida)
+            return;
+    }
+}
+
+} // namespace
+
+void OrigenPen(ContextoCorrida& ctx)
+{
+    QFile archivo(ctx.cfg.ArchivoPen);
+    ctx.Leidas = 0;
+    ctx.CuentaTexto = 0;
+    ctx.CuentaOrvo = 0;
+    ctx.CuentaVX = 0;
+    ctx.CuentaQ73 = 0;
+    ctx.CuentaLocal = 0;
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        if (ManejaFallo(ctx, FalloAbrirPen(archivo)) == TrasFallo::Detiene)
+            return;
+    } else {
+        LeeArchivo(ctx, archivo);
+        if (ctx.Detenida)
+            return;
+    }
+
+    ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
+    ctx.ventana.FijaLblLastDate(QStringLiteral(">> ") + ctx.cfg.LastDate + QStringLiteral(". Origen: PEN"));
+    ctx.ventana.FijaLblInfo(QStringLiteral("VX: %1. Txt: %2").arg(ctx.CuentaVX).arg(ctx.CuentaTexto));
+    ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + ctx.ventana.LblInfo());
+    archivo.close();
+}
