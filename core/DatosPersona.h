@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,7 +15,10 @@ struct DatosPersona
     QString per_nombre_corto;
     QString per_fecha_alta;
     qint32 per_tipo = 0; // privilege 0..3
-    QString clave;
-    qint16 habilitado = 0;
+    QString claveReloj;
+    qint16 habilitadoReloj = 0;
     qint32 per_tarjeta = 0;
 };
+
+// The loaded persons, used from slot 1; slot 0 stays unused.
+using TablaPersonas = QList<DatosPersona>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Configuracion.h"
+#include "DatosPersona.h"
 #include "Registrador.h"
 
 #include <QDate>
@@ -36,4 +37,10 @@ struct EstadoPrograma
     Registrador RegistradorActual;
     // -1 while a new clock is being entered.
     qint16 RegistradorNuevo = 0;
+
+    // The persons the person and upload windows loaded last, the person shown
+    // in the person window, and -1 while a new person is being entered there.
+    TablaPersonas Personas;
+    DatosPersona PersonaActual;
+    qint16 PersonaNueva = 0;
 };

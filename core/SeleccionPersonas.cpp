@@ -1,0 +1,44 @@
+#include "SeleccionPersonas.h"
+
+#include "ConversionReloj.h"
+#include "Fallo.h"
+
+#include <QDate>
+
+bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QString& fechaAlta,
+                         const QList<FilaMarcada>& lista, const QDateTime& desde, Fallo& fallo)
+{
+    switch (seleccion) {
+    case SeleccionSubida::Todas:
+        return true;
+    case SeleccionSubida::Seleccion: {
+        const QString texto = QString::number(idPersona);
+        for (const FilaMarcada& fila : lista)
+            if (fila.texto == texto)
+                return fila.marcado;
+        return false;
+    }
+    case SeleccionSubida::Fecha: {
+        const QDate alta = QDate::fromString(fechaAlta, QStringLiteral("yyyyMMdd"));
+        if (!alta.isValid()) {
+            fallo = Fallo::de(ConversionReloj::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+            return false;
+        }
+        return alta.startOfDay() >= desde;
+    }
+    }
+    return false;
+}
+
+bool UsuarioTomado(SeleccionDescarga seleccion, bool marcado, qint32 idPersona)
+{
+    switch (seleccion) {
+    case SeleccionDescarga::Todas:
+        return true;
+    case SeleccionDescarga::Seleccion:
+        return marcado;
+    case SeleccionDescarga::Nuevas:
+        return idPersona == -3;
+    }
+    return false;
+}

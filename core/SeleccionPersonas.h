@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct Fallo;
+
+// One row of a window's person list: its text and its check mark.
+struct FilaMarcada
+{
+    QString texto;
+    bool marcado = false;
+};
+
+enum class SeleccionSubida
+{
+    Todas,     // every person
+    Seleccion, // the persons whose list row is checked
+    Fecha      // the persons registered from the picker's moment on
+};
+
+// Whether the upload or the deletion takes a person. Under Seleccion a person
+// needs a checked row in the list: one the operator never saw is not taken.
+// Under Fecha the stored yyyymmdd counts from the start of its day; a date
+// that cannot be read fails.
+bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QString& fechaAlta,
+                         const QList<FilaMarcada>& lista, const QDateTime& desde, Fallo& fallo);
+
+enum class SeleccionDescarga
+{
+    Todas,
+    Seleccion, // the checked rows
+    Nuevas     // the users on the clock whose number is not in personas
+};
+
+// Whether the download takes a clock user. idPersona is what BuscaIdPersona
+// gave for the user's number (-3: not in personas).
+bool UsuarioTomado(SeleccionDescarga seleccion, bool marcado, qint32 idPersona);
