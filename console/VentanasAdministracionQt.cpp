@@ -2,7 +2,11 @@
 
 #include "ControlZk.h"
 #include "EstadoPrograma.h"
+#include "MotorHuellasFprint.h"
+#include "frmDownload.h"
+#include "frmPersonas.h"
 #include "frmRegistradores.h"
+#include "frmUpload.h"
 
 #include <memory>
 
@@ -12,15 +16,29 @@ VentanasAdministracionQt::VentanasAdministracionQt(EstadoPrograma& estado, Dialo
 {
 }
 
-Fallo VentanasAdministracionQt::MuestraFrmPersonas(QWidget*)
+Fallo VentanasAdministracionQt::MuestraFrmPersonas(QWidget* padre)
 {
-    // The person window arrives with person administration.
+    frmPersonas ventana(
+        m_estado, m_dialogos, m_tiempo, [] { return std::make_unique<MotorHuellasFprint>(); }, padre);
+    ventana.exec();
     return {};
 }
 
 Fallo VentanasAdministracionQt::MuestraFrmRegistradores(QWidget* padre)
 {
     frmRegistradores ventana(m_estado, m_dialogos, std::make_unique<ControlZk>(m_tiempo), m_tiempo, padre);
+    // The transfer windows connect to the clock shown, each with a control of its own.
+    ventana.FijaVentanasTransferencia(
+        [this, &ventana] {
+            frmUpload subir(m_estado, m_estado.RegistradorActual, std::make_unique<ControlZk>(m_tiempo), m_dialogos,
+                            m_tiempo, &ventana);
+            subir.exec();
+        },
+        [this, &ventana] {
+            frmDownload bajar(m_estado, m_estado.RegistradorActual, std::make_unique<ControlZk>(m_tiempo),
+                              m_dialogos, m_tiempo, &ventana);
+            bajar.exec();
+        });
     ventana.exec();
     return {};
 }
