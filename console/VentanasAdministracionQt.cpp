@@ -35,8 +35,8 @@ Fallo VentanasAdministracionQt::MuestraFrmRegistradores(QWidget* padre)
             subir.exec();
         },
         [this, &ventana] {
-            frmDownload bajar(m_estado, m_estado.RegistradorActual, std::make_unique<ControlZk>(m_tiempo),
-                              m_dialogos, m_tiempo, &ventana);
+            frmDownload bajar(m_estado, m_estado.RegistradorActual, std::make_unique<ControlZk>(m_tiempo), m_dialogos,
+                              m_tiempo, &ventana);
             bajar.exec();
         });
     ventana.exec();

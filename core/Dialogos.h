@@ -7,15 +7,34 @@
 class Dialogos
 {
 public:
-    enum class Icono { Ninguno, Informacion, Pregunta, Advertencia, Critico };
-    enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar };
-    enum class Respuesta { Aceptar, Cancelar, Si, No };
+    enum class Icono
+    {
+        Ninguno,
+        Informacion,
+        Pregunta,
+        Advertencia,
+        Critico
+    };
+    enum class Botones
+    {
+        Aceptar,
+        AceptarCancelar,
+        SiNo,
+        SiNoCancelar
+    };
+    enum class Respuesta
+    {
+        Aceptar,
+        Cancelar,
+        Si,
+        No
+    };
 
     virtual ~Dialogos() = default;
 
     // An empty title means the program's title.
-    virtual Respuesta Mensaje(const QString& texto, const QString& titulo = QString(), Botones botones = Botones::Aceptar,
-                              Icono icono = Icono::Ninguno) = 0;
+    virtual Respuesta Mensaje(const QString& texto, const QString& titulo = QString(),
+                              Botones botones = Botones::Aceptar, Icono icono = Icono::Ninguno) = 0;
 
     // The database-file dialog, shown modally. Answers with the RutaElegida
     // protocol: "" when the operator cancelled, else the path of an existing file.

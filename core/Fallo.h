@@ -13,9 +13,9 @@ struct Fallo
     bool hay() const { return numero != 0; }
     explicit operator bool() const { return hay(); }
 
-    static constexpr qint32 Generico = qint32(0x80004005);       // generic, or an unusable database
-    static constexpr qint32 FaltaTabla = qint32(0x80040E37);     // missing table
-    static constexpr qint32 FaltaCampo = qint32(0x80040E10);     // missing field
+    static constexpr qint32 Generico = qint32(0x80004005);   // generic, or an unusable database
+    static constexpr qint32 FaltaTabla = qint32(0x80040E37); // missing table
+    static constexpr qint32 FaltaCampo = qint32(0x80040E10); // missing field
     static constexpr qint32 SentenciaRechazada = qint32(0x80040E14);
     static constexpr qint32 LoginRechazado = qint32(0x80040E4D);
     static constexpr qint32 FaltaCarpeta = 76;

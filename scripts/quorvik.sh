@@ -12,7 +12,7 @@ PAQUETES=(
     qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc
     unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc pxlib-dev libsodium-dev libfprint-2-dev
     postgresql firebird3.0-server xvfb xauth fonts-dejavu-core pkg-config ninja-build cmake g++
-    sqlite3 libclang-rt-14-dev clang
+    sqlite3 libclang-rt-14-dev clang clang-format git
 )
 
 dice() { printf '%s\n' "quorvik: $*" >&2; }

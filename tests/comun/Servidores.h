@@ -28,7 +28,7 @@ bool PermiteSaltar();
 
 } // namespace Servidores
 
-#define QUORVIK_REQUIERE_POSTGRES()                                                                                   \
+#define QUORVIK_REQUIERE_POSTGRES()                                                                                    \
     do {                                                                                                               \
         if (!Servidores::HayPostgres()) {                                                                              \
             if (Servidores::PermiteSaltar())                                                                           \
@@ -37,7 +37,7 @@ bool PermiteSaltar();
         }                                                                                                              \
     } while (0)
 
-#define QUORVIK_REQUIERE_FIREBIRD()                                                                                   \
+#define QUORVIK_REQUIERE_FIREBIRD()                                                                                    \
     do {                                                                                                               \
         if (!Servidores::HayFirebird()) {                                                                              \
             if (Servidores::PermiteSaltar())                                                                           \

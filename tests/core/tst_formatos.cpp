@@ -86,7 +86,8 @@ void TstFormatos::cp1252IdaYVuelta()
 {
     const QString t = QStringLiteral("Peña € \u2019");
     const QByteArray b = A1252(t);
-    QCOMPARE(b, QByteArray("Pe\xf1" "a \x80 \x92"));
+    QCOMPARE(b, QByteArray("Pe\xf1"
+                           "a \x80 \x92"));
     QCOMPARE(De1252(b), t);
 }
 
