@@ -24,6 +24,11 @@ struct OpcionesEmulador
     bool cortaEnLectura = false; // drop the link in the middle of the next bulk read (fires once)
     bool sumaErronea = false;    // DATA frames of bulk reads carry a wrong checksum
     int demoraMs = 0;            // wait this long before every answer
+    // A punch that comes in while a client works (each fires once): stored just
+    // after the next status answer, or just after the next punch read was answered.
+    bool llegaTrasEstado = false;
+    bool llegaTrasLectura = false;
+    RegistrosZk::FichadaZk llegada;
 };
 
 // What the emulated clock holds, shared by its sessions under one lock.

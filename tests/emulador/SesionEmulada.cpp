@@ -74,6 +74,10 @@ SesionEmulada::Respuesta SesionEmulada::ConjuntoPedido(const ProtocoloZk::Trama&
     if (comando == ConjuntoFichadas.comando && fct == ConjuntoFichadas.fct) {
         for (const FichadaZk& f : m_datos.fichadas)
             registros += CodificaFichada(f, o.tamanoFichada);
+        if (o.llegaTrasLectura) {
+            m_datos.opciones.llegaTrasLectura = false;
+            m_datos.fichadas.append(o.llegada);
+        }
     } else if (comando == ConjuntoUsuarios.comando && fct == ConjuntoUsuarios.fct) {
         for (const UsuarioZk& u : m_datos.usuarios)
             registros += CodificaUsuario(u, o.tamanoUsuario);
@@ -175,7 +179,12 @@ SesionEmulada::Respuesta SesionEmulada::Atiende(const QByteArray& carga)
     case CmdRefresca:
         return responde(RespOk);
     case CmdTamanos:
-        return responde(RespOk, Tamanos());
+        responde(RespOk, Tamanos());
+        if (m_datos.opciones.llegaTrasEstado) {
+            m_datos.opciones.llegaTrasEstado = false;
+            m_datos.fichadas.append(m_datos.opciones.llegada);
+        }
+        return r;
     case CmdOpcionesLeer: {
         QByteArray clave = t.datos;
         if (clave.indexOf('\0') >= 0)

@@ -1,0 +1,33 @@
+#include "AseguraDestinos.h"
+
+#include "Configuracion.h"
+#include "ContextoCorrida.h"
+#include "DependenciasCorrida.h"
+#include "FuenteTiempo.h"
+#include "SincronizaArchivo.h"
+
+#include <QFileInfo>
+
+Fallo AseguraDestinos(ContextoCorrida& ctx, const QString& archivoReloj)
+{
+    if (ctx.cfg.LinkTXT == 0)
+        return {};
+    if (ctx.exportacion.isOpen()) {
+        if (Fallo f = SincronizaArchivo(ctx.exportacion))
+            return f;
+        // A file begun anew by the rotation is only there once its folder entry is.
+        if (Fallo f = SincronizaArchivo(ctx.exportacion.fileName()))
+            return f;
+    }
+    if (archivoReloj.isEmpty() || !QFileInfo::exists(archivoReloj))
+        return {};
+    if (Fallo f = SincronizaArchivo(archivoReloj))
+        return f;
+    // Lines written before the clock's file rotated during this read sit in the
+    // dated copy, which the rotation left to the system.
+    const QString copia =
+        archivoReloj + QLatin1Char('-') + ctx.dep.tiempo.Ahora().date().toString(QStringLiteral("yyyy.MM.dd"));
+    if (QFileInfo::exists(copia))
+        return SincronizaArchivo(copia);
+    return {};
+}

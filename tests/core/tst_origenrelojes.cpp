@@ -1,0 +1,605 @@
+#include "BancoCorrida.h"
+#include "BaseLocal.h"
+#include "CargaRegistradores.h"
+#include "ControlZk.h"
+#include "Corrida.h"
+#include "EmuladorReloj.h"
+#include "EscritoresCorrida.h"
+#include "ProtocoloZk.h"
+#include "RelojesPrueba.h"
+
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace RegistrosZk;
+
+namespace {
+
+QString F(const QString& texto)
+{
+    return QStringLiteral("07/12/2009 20:10:18") + texto;
+}
+
+// A run on a temporary program folder whose clocks are emulated, each on its
+// own port, reached through the real clock control over TCP. The local store
+// and the text export are the program's own; the other destinations link but
+// open nothing, so they take no punch.
+class Banco : public BancoCorrida
+{
+public:
+    Banco()
+    {
+        grabadores = dep.escritores;
+        dep.escritores = EscritoresReales();
+        cfg.Origen = 0;
+        cfg.DigitosTarjeta = 5;
+        cfg.LinkTXT = 1;
+        cfg.DirTXT = Ruta(QStringLiteral("fichadas.txt"));
+        baseCreada = !CreaBaseLocalVacia(cfg.DirQuorvikBD);
+        control.FijaRed(ControlZk::Red::Tcp);
+        control.FijaEsperaMs(3000);
+        ventana.reloj = &control;
+    }
+
+    // A clock holding n punches (cards 1001.. on the first clock, 1101.. on the
+    // second and so on, a minute apart from 08:15:42, in and out by turns),
+    // stored as the next row of registradores.
+    EmuladorReloj& AgregaReloj(int n, qint16 modelo = ModeloByN, const std::function<void(Registrador&)>& ajusta = {})
+    {
+        emuladores.push_back(std::make_unique<EmuladorReloj>());
+        EmuladorReloj& e = *emuladores.back();
+        const quint16 puerto = e.EscuchaTcp();
+        const int base = 1001 + 100 * int(emuladores.size() - 1);
+        for (int i = 0; i < n; ++i)
+            e.AgregaFichada(
+                FichadaDePrueba(QString::number(base + i), QDateTime(QDate(2009, 12, 7), QTime(8, 15 + i, 42)), i % 2));
+        Registrador r = RegistradorDePrueba(int(emuladores.size()), puerto, modelo);
+        if (ajusta)
+            ajusta(r);
+        falloAlta = falloAlta || AgregaRegistrador(cfg.DirQuorvikBD, r).hay();
+        return e;
+    }
+
+    int Quedan(int i)
+    {
+        return emuladores[i]->Con([](DatosEmulador& d) { return int(d.fichadas.size()); });
+    }
+    bool Recibio(int i, quint16 orden)
+    {
+        return emuladores[i]->Con([orden](DatosEmulador& d) { return d.ordenes.contains(orden); });
+    }
+    bool Listo() const { return baseCreada && !falloAlta; }
+
+    EscritoresCorrida grabadores; // writers that record what they get
+    ControlZk control{reloj};
+    std::vector<std::unique_ptr<EmuladorReloj>> emuladores;
+    bool baseCreada = false;
+    bool falloAlta = false;
+};
+
+// The lines of a clock read to its results: n punches of a ByN clock, all of
+// them stored and exported.
+QStringList Lectura(const QString& reloj, int n)
+{
+    QStringList l{F(QStringLiteral("  > Registrador: ") + reloj), F(QStringLiteral(" > Conectando al registrador")),
+                  F(QStringLiteral(" > Fin conectando al registrador")),
+                  F(QStringLiteral(" >> Evaluando si hay registraciones almacenadas")),
+                  F(QStringLiteral(" >> Ciclo de descarga de registraciones"))};
+    for (int i = 0; i < n; ++i)
+        l << F(QStringLiteral(" >> Se recibe un registro del reloj")) << F(QStringLiteral(" >> Grabacion quorv"))
+          << F(QStringLiteral(" >> Grabacion txt"));
+    l << F(QStringLiteral(" >> fin ciclo descarga de fichadas"))
+      << F(QStringLiteral(" grabando datos de ultima lectura en archivo cfg"))
+      << QStringLiteral("    - Resultados: Leidas: %1. VX: 0. Txt: %1. Local: %1").arg(n);
+    return l;
+}
+
+const QString kBorrado = QStringLiteral("    - Borrado de registraciones exitoso");
+const QString kDesconectado = F(QStringLiteral(" > Desconectado del registrador"));
+const QString kFin = QStringLiteral("    - Fin del proceso. 07/12/2009 20:10:18");
+
+// The lines from a clock's first line to the line before the next clock or the end.
+QStringList Bloque(const QStringList& log, const QString& reloj)
+{
+    const qsizetype i = log.indexOf(F(QStringLiteral("  > Registrador: ") + reloj));
+    if (i < 0)
+        return {};
+    qsizetype j = i + 1;
+    while (j < log.size() && !log[j].startsWith(F(QStringLiteral("  > Registrador: "))) && log[j] != kFin)
+        ++j;
+    return log.mid(i, j - i);
+}
+
+// What the delete rule logged: the lines between the results and the disconnection.
+QStringList TrasResultados(const QStringList& bloque)
+{
+    qsizetype i = 0;
+    while (i < bloque.size() && !bloque[i].startsWith(QStringLiteral("    - Resultados: ")))
+        ++i;
+    const qsizetype j = bloque.indexOf(kDesconectado);
+    if (i >= bloque.size() || j < i)
+        return {QStringLiteral("(sin resultados)")};
+    return bloque.mid(i + 1, j - i - 1);
+}
+
+} // namespace
+
+// The clocks origin of the collection run, end to end against emulated clocks.
+class TstOrigenRelojes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unRelojDePrincipioAFin();
+    void reglaDeBorrado_data();
+    void reglaDeBorrado();
+    void fallosDeConexion_data();
+    void fallosDeConexion();
+    void corteEnMediaLecturaSigueConElProximo();
+    void numeroDeMaquinaNoNumerico_data();
+    void numeroDeMaquinaNoNumerico();
+    void familias_data();
+    void familias();
+    void recorreUnaCopiaDeRegistradores();
+    void inactivoNoDejaLineas();
+    void sinRelojesQueLeer_data();
+    void sinRelojesQueLeer();
+};
+
+void TstOrigenRelojes::unRelojDePrincipioAFin()
+{
+    Banco b;
+    b.AgregaReloj(2, ModeloByN, [&b](Registrador& r) { r.rel_archivo = b.Ruta(QStringLiteral("Reg-1.vlt")); });
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    const QStringList log = b.LineasLog();
+    QCOMPARE(log.mid(11), (QStringList{F(QStringLiteral(" > Evaluando origen de fichadas")),
+                                       F(QStringLiteral(" >> origen registradores"))} +
+                           Lectura(QStringLiteral("R1"), 2) + QStringList{kBorrado, kDesconectado, kFin}));
+    QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD),
+             (QStringList{QStringLiteral("20091207 495 01001 1 0"), QStringLiteral("20091207 496 01002 1 1")}));
+    const QStringList exportadas{QStringLiteral("01001 07/12/2009 08:15 01 20"),
+                                 QStringLiteral("01002 07/12/2009 08:16 01 21")};
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT), exportadas);
+    QCOMPARE(LineasArchivo(b.Ruta(QStringLiteral("Reg-1.vlt"))), exportadas);
+    QCOMPARE(b.Quedan(0), 0);
+
+    QCOMPARE(b.cfg.LastDate, QStringLiteral("07/12/2009 20:10:18"));
+    QCOMPARE(b.guardados, 2); // after the clock and in the close-down
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("Leidas: 2. VX: 0. Txt: 2. Local: 2"));
+    QCOMPARE(b.ventana.lblLastDate,
+             QStringLiteral("Ultimo proceso: 07/12/2009 20:10. Reg: R1. Info: Leidas: 2. VX: 0. Txt: 2. Local: 2"));
+    QCOMPARE(b.ventana.historiaLblInfo,
+             (QStringList{QStringLiteral("Estableciendo vinculos ..."), QStringLiteral("Archivo de Texto OK..."),
+                          QStringLiteral("Leyendo informacion de registradores..."),
+                          QStringLiteral("Conectando con registrador: R1 ..."),
+                          QStringLiteral("Connexion exitosa, descargando 2 registros ..."),
+                          QStringLiteral("Leidas: 2. VX: 0. Txt: 2. Local: 2")}));
+    QVERIFY(b.ventana.repintados.contains(QStringLiteral("Conectando con registrador: R1 ...")));
+    QVERIFY(b.dialogos.cajas.isEmpty());
+}
+
+void TstOrigenRelojes::reglaDeBorrado_data()
+{
+    QTest::addColumn<QString>("destino");    // linked, takes nothing: orvo, q73, vx
+    QTest::addColumn<qint16>("bandera");     // its borrar flag
+    QTest::addColumn<QString>("texto");      // bien, falla (clock file), inseguro (export never reaches the disk)
+    QTest::addColumn<int>("manual");         // -1: no question; 0 answers No, 1 Si
+    QTest::addColumn<int>("fichadas");       // on the clock
+    QTest::addColumn<int>("llegada");        // a punch arrives: 1 after the count, 2 after the read
+    QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
+    QTest::addColumn<int>("quedan");         // on the clock afterwards
+
+    const QString bien = QStringLiteral("bien");
+    const QStringList borrado{kBorrado};
+    QTest::newRow("todo en orden") << QString() << qint16(0) << bien << -1 << 2 << 0 << borrado << 0;
+    QTest::newRow("leidas distinto de almacenadas")
+        << QString() << qint16(0) << bien << -1 << 2 << 1 << QStringList() << 3;
+    QTest::newRow("borrarORVO sin nada en orvo")
+        << QStringLiteral("orvo") << qint16(1) << bien << -1 << 2 << 0
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que no se pudo grabar en la base de ORVO")}
+        << 2;
+    QTest::newRow("borrarORVO en 0") << QStringLiteral("orvo") << qint16(0) << bien << -1 << 2 << 0 << borrado << 0;
+    QTest::newRow("borrarQ73 sin nada en q73")
+        << QStringLiteral("q73") << qint16(1) << bien << -1 << 2 << 0
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que no se pudo grabar en la base de Q73")}
+        << 2;
+    QTest::newRow("borrarQ73 en 0") << QStringLiteral("q73") << qint16(0) << bien << -1 << 2 << 0 << borrado << 0;
+    QTest::newRow("borrarVX sin nada en veltra")
+        << QStringLiteral("vx") << qint16(1) << bien << -1 << 2 << 0
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que no se pudo grabar en la base de Veltra Control")}
+        << 2;
+    QTest::newRow("borrarVX en 0") << QStringLiteral("vx") << qint16(0) << bien << -1 << 2 << 0 << borrado << 0;
+    QTest::newRow("falla el archivo del reloj")
+        << QString() << qint16(0) << QStringLiteral("falla") << -1 << 2 << 0 << QStringList() << 2;
+    QTest::newRow("la exportacion no llega al disco")
+        << QString() << qint16(0) << QStringLiteral("inseguro") << -1 << 2 << 0
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar el archivo "
+                                      "de texto: 75 Error de acceso a la ruta o el archivo (Invalid argument)")}
+        << 2;
+    QTest::newRow("el operador dice No")
+        << QString() << qint16(0) << bien << 0 << 2 << 0
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que el operador no confirmo la operacion.")}
+        << 2;
+    QTest::newRow("el operador dice Si") << QString() << qint16(0) << bien << 1 << 2 << 0 << borrado << 0;
+    QTest::newRow("nada leido, se pregunta igual")
+        << QString() << qint16(0) << bien << 1 << 0 << 0 << QStringList() << 0;
+    QTest::newRow("llega una fichada durante la lectura")
+        << QString() << qint16(0) << bien << -1 << 2 << 2
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que el registrador recibio nuevas "
+                                      "durante la lectura (leidas: 2, almacenadas: 3)")}
+        << 3;
+}
+
+void TstOrigenRelojes::reglaDeBorrado()
+{
+    QFETCH(QString, destino);
+    QFETCH(qint16, bandera);
+    QFETCH(QString, texto);
+    QFETCH(int, manual);
+    QFETCH(int, fichadas);
+    QFETCH(int, llegada);
+    QFETCH(QStringList, lineas);
+    QFETCH(int, quedan);
+
+    Banco b;
+    if (destino == QLatin1String("orvo")) {
+        b.cfg.LinkORVO = 1;
+        b.cfg.borrarORVO = bandera;
+        b.cfg.DirORVO = b.Ruta(QStringLiteral("orvo"));
+        b.cfg.DirINIorvo = b.Ruta(QStringLiteral("orvo/orvo.ini"));
+        EscribeArchivo(b.cfg.DirORVO + QStringLiteral("/registra.db"), "px");
+        EscribeArchivo(b.cfg.DirINIorvo, "[Orvo]\r\nUltimaLectura=01/01/2009 00:00\r\n");
+    } else if (destino == QLatin1String("q73")) {
+        b.cfg.LinkQ73 = 1;
+        b.cfg.borrarQ73 = bandera;
+    } else if (destino == QLatin1String("vx")) {
+        b.cfg.LinkVX = 1;
+        b.cfg.borrarVX = bandera;
+    }
+    if (texto == QLatin1String("inseguro"))
+        b.cfg.DirTXT = QStringLiteral("/dev/null"); // takes every line, refuses to sync
+    if (manual >= 0) {
+        b.cfg.BorrarManual = 1;
+        b.dialogos.Responde(manual == 1 ? Dialogos::Respuesta::Si : Dialogos::Respuesta::No);
+    }
+    EmuladorReloj& e = b.AgregaReloj(fichadas, ModeloByN, [&](Registrador& r) {
+        if (texto == QLatin1String("falla"))
+            r.rel_archivo = b.Ruta(QStringLiteral("no/hay/carpeta/Reg-1.vlt"));
+    });
+    QVERIFY(b.Listo());
+    OpcionesEmulador o = e.Opciones();
+    o.llegaTrasEstado = llegada == 1;
+    o.llegaTrasLectura = llegada == 2;
+    o.llegada = FichadaDePrueba(QStringLiteral("4444"), QDateTime(QDate(2009, 12, 7), QTime(20, 10)));
+    e.Opciones(o);
+    EjecutaComunicacion(b.dep);
+
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    QCOMPARE(TrasResultados(bloque), lineas);
+    QCOMPARE(b.Quedan(0), quedan);
+    QCOMPARE(b.Recibio(0, ProtocoloZk::CmdBorraFichadas), lineas == QStringList{kBorrado});
+    const int leidas = fichadas + (llegada == 1 ? 1 : 0);
+    QCOMPARE(bloque.filter(QStringLiteral("Resultados: Leidas: %1.").arg(leidas)).size(), 1);
+    if (texto == QLatin1String("falla"))
+        QCOMPARE(bloque.count(QStringLiteral("    - Error con el archivo de texto de destino.")), fichadas);
+    if (manual >= 0) {
+        QCOMPARE(b.dialogos.cajas.size(), 1);
+        const DialogosGuion::Caja& c = b.dialogos.cajas[0];
+        QCOMPARE(c.texto, QStringLiteral("Se completo la lectura del registrador R1. Fichadas leidas: %1. Desea borrar "
+                                         "las registraciones?")
+                              .arg(leidas));
+        QCOMPARE(c.titulo, QStringLiteral("Confirme"));
+        QCOMPARE(c.botones, Dialogos::Botones::SiNo);
+        QCOMPARE(c.icono, Dialogos::Icono::Ninguno);
+    } else {
+        QVERIFY(b.dialogos.cajas.isEmpty());
+    }
+    // Whatever stays on the clock, everything read reached the local table.
+    QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), leidas);
+}
+
+void TstOrigenRelojes::fallosDeConexion_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("lineas"); // R1's block
+    QTest::addColumn<bool>("sigue");         // R2 is read
+    QTest::addColumn<int>("guardados");
+
+    const QStringList conecta{
+        F(QStringLiteral("  > Registrador: R1")), F(QStringLiteral(" > Conectando al registrador")),
+        F(QStringLiteral(" > Fin conectando al registrador")), QStringLiteral("    - Fallo la conexion.")};
+    // The control refuses a key it cannot send; the close-down still saves.
+    QTest::newRow("clave rechazada") << QStringLiteral("clave rechazada")
+                                     << QStringList{F(QStringLiteral("  > Registrador: R1")),
+                                                    F(QStringLiteral("  >> Error al establecer clave de conexion."))}
+                                     << false << 1;
+    // A key the clock does not take shows when connecting: that clock only.
+    QTest::newRow("clave equivocada") << QStringLiteral("clave equivocada") << conecta << true << 2;
+    QStringList puerto = conecta;
+    puerto.insert(2, QStringLiteral("Error: 13. No coinciden los tipos (rel_tcp)"));
+    QTest::newRow("puerto no numerico") << QStringLiteral("puerto no numerico") << puerto << true << 2;
+    QTest::newRow("nadie escucha") << QStringLiteral("nadie escucha") << conecta << true << 2;
+}
+
+void TstOrigenRelojes::fallosDeConexion()
+{
+    QFETCH(QString, caso);
+    QFETCH(QStringList, lineas);
+    QFETCH(bool, sigue);
+    QFETCH(int, guardados);
+
+    Banco b;
+    EmuladorReloj& e = b.AgregaReloj(2, ModeloByN, [&](Registrador& r) {
+        if (caso == QLatin1String("clave rechazada"))
+            r.rel_clave = -1;
+        else if (caso == QLatin1String("clave equivocada"))
+            r.rel_clave = 99;
+        else if (caso == QLatin1String("puerto no numerico"))
+            r.rel_tcp = QStringLiteral("x43");
+        else if (caso == QLatin1String("nadie escucha"))
+            r.rel_tcp = QStringLiteral("1");
+    });
+    if (caso == QLatin1String("clave equivocada")) {
+        OpcionesEmulador o = e.Opciones();
+        o.clave = 1234;
+        e.Opciones(o);
+    }
+    b.AgregaReloj(2);
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    const QStringList log = b.LineasLog();
+    QCOMPARE(Bloque(log, QStringLiteral("R1")), lineas);
+    QCOMPARE(b.Quedan(0), 2);
+    QCOMPARE(b.guardados, guardados);
+    if (sigue) {
+        QCOMPARE(Bloque(log, QStringLiteral("R2")),
+                 (Lectura(QStringLiteral("R2"), 2) + QStringList{kBorrado, kDesconectado}));
+        QCOMPARE(log.last(), kFin);
+        QCOMPARE(b.Quedan(1), 0);
+    } else {
+        QCOMPARE(log.last(), lineas.last());
+        QVERIFY(!b.Recibio(1, ProtocoloZk::CmdConecta));
+        QCOMPARE(b.Quedan(1), 2);
+    }
+    QVERIFY(!b.ventana.historiaLblInfo.contains(QStringLiteral("Conectando con registrador: R2 ...")) || sigue);
+}
+
+void TstOrigenRelojes::corteEnMediaLecturaSigueConElProximo()
+{
+    Banco b;
+    EmuladorReloj& e = b.AgregaReloj(3);
+    OpcionesEmulador o = e.Opciones();
+    o.cortaEnLectura = true;
+    e.Opciones(o);
+    b.AgregaReloj(2);
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    const QStringList log = b.LineasLog();
+    QCOMPARE(Bloque(log, QStringLiteral("R1")),
+             (QStringList{F(QStringLiteral("  > Registrador: R1")), F(QStringLiteral(" > Conectando al registrador")),
+                          F(QStringLiteral(" > Fin conectando al registrador")),
+                          F(QStringLiteral(" >> Evaluando si hay registraciones almacenadas")),
+                          F(QStringLiteral(" grabando datos de ultima lectura en archivo cfg")),
+                          QStringLiteral("    - Resultados: Leidas: 0. VX: 0. Txt: 0. Local: 0"), kDesconectado}));
+    QCOMPARE(b.Quedan(0), 3);
+    QVERIFY(!b.Recibio(0, ProtocoloZk::CmdBorraFichadas));
+    QCOMPARE(Bloque(log, QStringLiteral("R2")),
+             (Lectura(QStringLiteral("R2"), 2) + QStringList{kBorrado, kDesconectado}));
+    QCOMPARE(b.Quedan(1), 0);
+    QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
+}
+
+void TstOrigenRelojes::numeroDeMaquinaNoNumerico_data()
+{
+    QTest::addColumn<qint16>("tipo"); // 1 network, 0 serial
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QStringList>("lineas"); // R1's block
+    QTest::addColumn<bool>("horaFijada");
+
+    const QString tipos = QStringLiteral("Error: 13. No coinciden los tipos (rel_numero)");
+    const QString hora = F(QStringLiteral(" > Actualizacion fecha y hora"));
+    // Read as machine 1, yet neither cleared nor set.
+    QTest::newRow("red") << qint16(1) << QStringLiteral("A1")
+                         << Lectura(QStringLiteral("R1"), 2) +
+                                QStringList{tipos, hora, tipos,
+                                            QStringLiteral("    - No se pudo actualizar fecha y hora"), kDesconectado}
+                         << false;
+    QTest::newRow("serie") << qint16(0) << QStringLiteral("A1")
+                           << QStringList{F(QStringLiteral("  > Registrador: R1")),
+                                          F(QStringLiteral(" > Conectando al registrador")), tipos,
+                                          F(QStringLiteral(" > Fin conectando al registrador")),
+                                          QStringLiteral("    - Fallo la conexion.")}
+                           << false;
+    QTest::newRow("red, numero valido")
+        << qint16(1) << QStringLiteral("1")
+        << Lectura(QStringLiteral("R1"), 2) +
+               QStringList{kBorrado, hora,
+                           QStringLiteral("    - Fecha y hora actualizada correctamente en el regsitrador"),
+                           kDesconectado}
+        << true;
+}
+
+void TstOrigenRelojes::numeroDeMaquinaNoNumerico()
+{
+    QFETCH(qint16, tipo);
+    QFETCH(QString, numero);
+    QFETCH(QStringList, lineas);
+    QFETCH(bool, horaFijada);
+
+    Banco b;
+    b.cfg.ActualizarFechaHora = 1;
+    EmuladorReloj& e = b.AgregaReloj(2, ModeloByN, [&](Registrador& r) {
+        r.rel_tipo_comunicacion = tipo;
+        r.rel_numero = numero;
+    });
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    QCOMPARE(Bloque(b.LineasLog(), QStringLiteral("R1")), lineas);
+    quint32 esperada = 0;
+    QVERIFY(CodificaHora(b.reloj.Ahora(), esperada));
+    QCOMPARE(e.Con([](DatosEmulador& d) { return d.horaFijada; }), horaFijada ? esperada : 0u);
+    const bool leido = tipo == 1;
+    QCOMPARE(b.Quedan(0), leido && numero == QLatin1String("1") ? 0 : 2);
+    // The clock number goes on to the writers as it is in the table.
+    if (leido)
+        QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).value(0), QStringLiteral("20091207 495 01001 %1 0").arg(numero));
+}
+
+void TstOrigenRelojes::familias_data()
+{
+    QTest::addColumn<qint16>("modelo");
+    QTest::addColumn<qint16>("linkTXT");
+    QTest::addColumn<QStringList>("ciclo");
+    QTest::addColumn<QString>("fechaHora");
+    QTest::addColumn<QString>("tarjeta");
+
+    const QString byn = QStringLiteral("07/12/2009 08:15:42");
+    const QString color = QStringLiteral("07/12/2009 08:15:00"); // these clocks' seconds are never taken
+    auto ciclo = [](bool esByN, bool txt) {
+        QStringList l;
+        l << F(esByN ? QStringLiteral(" >> Ciclo de descarga de registraciones")
+                     : QStringLiteral(" >> ciclo descarga de fichadas"))
+          << F(esByN ? QStringLiteral(" >> Se recibe un registro del reloj")
+                     : QStringLiteral(" >> se recibe una fichada"))
+          << F(esByN ? QStringLiteral(" >> Grabacion quorv") : QStringLiteral(" >> Grabacion en quorv"));
+        if (esByN)
+            l << F(QStringLiteral(" >> Grabacion txt"));
+        else if (txt)
+            l << F(QStringLiteral(" >> Grabacion en txt"));
+        l << F(esByN ? QStringLiteral(" >> Grabacion Veltra control")
+                     : QStringLiteral(" >> Grabacion en veltra control"))
+          << F(QStringLiteral(" >> fin ciclo descarga de fichadas"));
+        return l;
+    };
+    QTest::newRow("ByN con texto") << ModeloByN << qint16(1) << ciclo(true, true) << byn << QStringLiteral("42");
+    QTest::newRow("ByN sin texto") << ModeloByN << qint16(0) << ciclo(true, false) << byn << QStringLiteral("42");
+    QTest::newRow("Color con texto") << ModeloColor << qint16(1) << ciclo(false, true) << color
+                                     << QStringLiteral("0042");
+    QTest::newRow("Color sin texto") << ModeloColor << qint16(0) << ciclo(false, false) << color
+                                     << QStringLiteral("0042");
+    QTest::newRow("modelo desconocido es Color")
+        << qint16(7) << qint16(1) << ciclo(false, true) << color << QStringLiteral("0042");
+}
+
+void TstOrigenRelojes::familias()
+{
+    QFETCH(qint16, modelo);
+    QFETCH(qint16, linkTXT);
+    QFETCH(QStringList, ciclo);
+    QFETCH(QString, fechaHora);
+    QFETCH(QString, tarjeta);
+
+    Banco b;
+    b.dep.escritores = b.grabadores;
+    b.cfg.DigitosTarjeta = 0; // the card as the clock gave it
+    b.cfg.LinkTXT = linkTXT;
+    b.cfg.LinkVX = 1;
+    b.cfg.LinkQ73 = 1;
+    EmuladorReloj& e = b.AgregaReloj(0, modelo);
+    e.AgregaFichada(FichadaDePrueba(QStringLiteral("0042"), QDateTime(QDate(2009, 12, 7), QTime(8, 15, 42)), 1));
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    const qsizetype i = bloque.indexOf(F(QStringLiteral(" >> Evaluando si hay registraciones almacenadas")));
+    QVERIFY(i >= 0);
+    QCOMPARE(bloque.mid(i + 1, ciclo.size()), ciclo);
+    const QList<Fichada> locales = b.Entregadas(QStringLiteral("local"));
+    QCOMPARE(locales.size(), 1);
+    QCOMPARE(locales[0].fechaHora, fechaHora);
+    QCOMPARE(locales[0].hora, QStringLiteral("08:15"));
+    QCOMPARE(locales[0].tarjeta, tarjeta);
+    QCOMPARE(locales[0].registrador, QStringLiteral("1"));
+    QCOMPARE(locales[0].evento, QStringLiteral("1"));
+    QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), int(linkTXT));
+}
+
+void TstOrigenRelojes::recorreUnaCopiaDeRegistradores()
+{
+    Banco b;
+    b.AgregaReloj(1);
+    b.AgregaReloj(1);
+    QVERIFY(b.Listo());
+    // The clock window reloads the table while the first download pumps events.
+    bool recargada = false;
+    QTimer::singleShot(0, [&recargada] {
+        Registrador& r = Registradores()[2];
+        r.rel_descripcion = QStringLiteral("otro");
+        r.rel_tcp = QStringLiteral("1");
+        recargada = true;
+    });
+    EjecutaComunicacion(b.dep);
+
+    QVERIFY(recargada);
+    const QStringList log = b.LineasLog();
+    QCOMPARE(Bloque(log, QStringLiteral("R2")),
+             (Lectura(QStringLiteral("R2"), 1) + QStringList{kBorrado, kDesconectado}));
+    QCOMPARE(b.Quedan(1), 0);
+    // The labels end on the last clock read.
+    QVERIFY(b.ventana.lblLastDate.contains(QStringLiteral(". Reg: R2. ")));
+}
+
+void TstOrigenRelojes::inactivoNoDejaLineas()
+{
+    Banco b;
+    b.AgregaReloj(2, ModeloByN, [](Registrador& r) { r.rel_activo = 0; });
+    b.AgregaReloj(1);
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    const QStringList log = b.LineasLog();
+    QVERIFY(Bloque(log, QStringLiteral("R1")).isEmpty());
+    QVERIFY(log.filter(QStringLiteral("R1")).isEmpty());
+    QVERIFY(!b.Recibio(0, ProtocoloZk::CmdConecta));
+    QCOMPARE(b.Quedan(0), 2);
+    QCOMPARE(Bloque(log, QStringLiteral("R2")).size(), Lectura(QStringLiteral("R2"), 1).size() + 2);
+}
+
+void TstOrigenRelojes::sinRelojesQueLeer_data()
+{
+    QTest::addColumn<bool>("baseRota");
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<QString>("lblinfo");
+    QTest::newRow("tabla vacia") << false << QStringLiteral("    - No hay registradores para leer.")
+                                 << QStringLiteral("No hay registradores para leer. Verifique.");
+    QTest::newRow("la carga falla")
+        << true
+        << QStringLiteral(
+               "    - No se pudo leer la informacion de los registradores. Verifique el archivo registradores.dat")
+        << QStringLiteral("No se pudo leer la informacion de los registradores. Verifique.");
+}
+
+void TstOrigenRelojes::sinRelojesQueLeer()
+{
+    QFETCH(bool, baseRota);
+    QFETCH(QString, linea);
+    QFETCH(QString, lblinfo);
+
+    Banco b;
+    if (baseRota)
+        b.cfg.DirQuorvikBD = b.Ruta(QStringLiteral("no-esta.mdb"));
+    EjecutaComunicacion(b.dep);
+
+    const QStringList log = b.LineasLog();
+    QCOMPARE(log.mid(11), (QStringList{F(QStringLiteral(" > Evaluando origen de fichadas")),
+                                       F(QStringLiteral(" >> origen registradores")), linea}));
+    QCOMPARE(b.ventana.lblinfo, lblinfo);
+    QCOMPARE(b.esperas, baseRota ? QList<qint16>{1} : QList<qint16>{});
+    QCOMPARE(b.dialogos.cajas.size(), baseRota ? 1 : 0);
+    QCOMPARE(b.guardados, 1); // the close-down
+}
+
+QTEST_GUILESS_MAIN(TstOrigenRelojes)
+#include "tst_origenrelojes.moc"
