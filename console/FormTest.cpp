@@ -106,8 +106,12 @@ void FormTest::Command2_Click()
         // Running the operator's statement as typed is this window's whole job.
         QSqlQuery q(sesion.Db());
         q.setForwardOnly(true);
-        if (!q.exec(m_text1->text())) {
+        const QString sql = m_text1->text();
+        if (!q.exec(sql)) {
             f = FalloSql(q.lastError());
+            // QtSql turns an empty statement away itself, without a word.
+            if (sql.isEmpty() && f.descripcion.isEmpty())
+                f.descripcion = QStringLiteral("La consulta esta vacia.");
         } else if (q.isSelect()) {
             const QSqlRecord campos = q.record();
             bool primera = true;

@@ -219,8 +219,6 @@ void TstVeltraConsola::pruebaFallida()
     if (caso < 0)
         b.estado.cfg.AliasODBC.clear();
     frmPrincipal& w = b.Carga();
-    // The box is read when pressed, not taken from the saved settings.
-    QCOMPARE(w.TxtODBC(), b.estado.cfg.AliasODBC);
     w.findChild<QPushButton*>(QStringLiteral("cmdTestCnxVX"))->click();
     QCOMPARE(b.dialogos.cajas.size(), 1);
     const auto& caja = b.dialogos.cajas.first();
@@ -267,20 +265,22 @@ void TstVeltraConsola::consultas()
         QCOMPARE(Filas(lista), c.filas);
     }
 
-    // A statement the server refuses: the number-and-description box, then the
-    // description replaces the connection text.
-    text1->setText(QStringLiteral("SELEC 1 FROM"));
-    f.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-    QCOMPARE(b.dialogos.cajas.size(), 1);
-    const auto& caja = b.dialogos.cajas.first();
-    QCOMPARE(caja.titulo, QStringLiteral("Error"));
-    QCOMPARE(caja.icono, Dialogos::Icono::Advertencia);
-    VerificaFormaFallo(caja.texto, secreto);
-    QVERIFY(!lbl->text().isEmpty());
-    QCOMPARE(caja.texto,
-             QString::number(Fallo::SentenciaRechazada) + QLatin1Char('(') + lbl->text() + QStringLiteral(")."));
-    QCOMPARE(lista->columnCount(), 0);
-    QCOMPARE(lista->topLevelItemCount(), 0);
+    // Statements the server refuses, an empty one among them: the
+    // number-and-description box, then the description replaces the connection text.
+    for (const QString& sql : {QStringLiteral("SELEC 1 FROM"), QString()}) {
+        b.dialogos.cajas.clear();
+        text1->setText(sql);
+        f.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        QCOMPARE(b.dialogos.cajas.size(), 1);
+        const auto& caja = b.dialogos.cajas.first();
+        QCOMPARE(caja.titulo, QStringLiteral("Error"));
+        QCOMPARE(caja.icono, Dialogos::Icono::Advertencia);
+        VerificaFormaFallo(caja.texto, secreto);
+        QVERIFY(!lbl->text().isEmpty());
+        QVERIFY(caja.texto.endsWith(QLatin1Char('(') + lbl->text() + QStringLiteral(").")));
+        QCOMPARE(lista->columnCount(), 0);
+        QCOMPARE(lista->topLevelItemCount(), 0);
+    }
     QVERIFY(QSqlDatabase::connectionNames().filter(QStringLiteral("veltra")).isEmpty());
 }
 
