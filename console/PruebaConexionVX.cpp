@@ -5,6 +5,9 @@
 #include "FalloEntreParentesis.h"
 #include "SesionVeltra.h"
 
+namespace {
+
+// The box shown when the connection opened; any flavour outside the four is Oracle's.
 QString TextoConexionExitosa(qint16 tipoBDVX)
 {
     switch (tipoBDVX) {
@@ -18,6 +21,8 @@ QString TextoConexionExitosa(qint16 tipoBDVX)
         return QStringLiteral("conexion con Veltra Control (ORACLE) EXITOSA!!");
     }
 }
+
+} // namespace
 
 void PruebaConexionVX(const Configuracion& cfg, const QString& txtODBC, Dialogos& dialogos)
 {

@@ -9,6 +9,3 @@ class Dialogos;
 // settings in memory, the way the run opens it, says whether it opened, and
 // closes it. Nothing is read or written.
 void PruebaConexionVX(const Configuracion& cfg, const QString& txtODBC, Dialogos& dialogos);
-
-// The box shown when the connection opened, by tipoBDVX.
-QString TextoConexionExitosa(qint16 tipoBDVX);
