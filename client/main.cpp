@@ -1,38 +1,14 @@
+#include "ArrancaPrograma.h"
 #include "CicloProgramadoCliente.h"
-#include "ControlZk.h"
-#include "DialogosQt.h"
-#include "ElectorArchivo.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
-#include "IniciaPrograma.h"
-#include "VentanasAdministracionQt.h"
-#include "frmPrincipal.h"
 
 #include <QApplication>
-#include <cstdio>
 
+// The client edition: the same program with a tick that never collects.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The main window hides into the tray; only its unloading ends the program.
-    app.setQuitOnLastWindowClosed(false);
-    const QString carpeta = QCoreApplication::applicationDirPath();
-    try {
-        EstadoPrograma estado;
-        RelojSistema reloj;
-        DialogosQt dialogos(nullptr, carpeta);
-        ElectorArchivoQt elector;
-        ControlZk czkem(reloj);
-        VentanasAdministracionQt administracion(estado, dialogos, reloj);
-        CicloProgramadoCliente ciclo;
-        frmPrincipal principal(estado, {dialogos, reloj, elector, ciclo, administracion, czkem});
-        dialogos.FijaPadre(&principal);
-        if (const Fallo f = IniciaPrograma(carpeta, estado, dialogos, principal, reloj)) {
-            std::fprintf(stderr, "Quorvikw: %s\n", qPrintable(TextoFallo(f)));
-            return 1;
-        }
-    } catch (...) {
-        return 1;
-    }
-    return 0;
+    return ArrancaPrograma(QCoreApplication::applicationDirPath(), QStringLiteral("Quorvikw"),
+                           [](const ProgramaEnMarcha&) -> std::unique_ptr<CicloTimer> {
+                               return std::make_unique<CicloProgramadoCliente>();
+                           });
 }

@@ -7,6 +7,7 @@
 #include "EstadoPrograma.h"
 #include "Formatos.h"
 #include "ProximaEjecucion.h"
+#include "PruebaConexionVX.h"
 #include "VentanasAdministracion.h"
 
 #include <QApplication>
@@ -291,6 +292,8 @@ QWidget* PanelesConfiguracion::CreaFrameVX()
     Conecta(m_txtClave, &PanelesConfiguracion::txtClave_Change);
     Conecta(m_chkVXdebug, &PanelesConfiguracion::chkVXdebug_Click);
     Conecta(m_chkVXBorrar, &PanelesConfiguracion::chkVXBorrar_Click);
+    connect(probar, &QPushButton::clicked, this,
+            [this] { PruebaConexionVX(m_estado.cfg, m_txtODBC->text(), m_dialogos); });
     connect(m_cmdBDVX, &QToolButton::clicked, this, [this] {
         Busca(m_txtBDVX, QStringLiteral("Base de datos Veltra Control  (*.fdb)"),
               &PanelesConfiguracion::txtBDVX_Change);

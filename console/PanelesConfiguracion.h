@@ -43,6 +43,8 @@ public:
     void cmdGrabar_Click();
     void EscribeDirQuorvik(const QString& ruta);
     QString TxtODBC() const;
+    // cmdPEN opens the PEN dialog, which needs the main window's scheduler.
+    QToolButton* CmdPEN() const { return m_cmdPEN; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

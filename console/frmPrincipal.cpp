@@ -3,8 +3,10 @@
 #include "CicloTimer.h"
 #include "ControlReloj.h"
 #include "EstadoPrograma.h"
+#include "FormTest.h"
 #include "IconoPrograma.h"
 #include "PanelesConfiguracion.h"
+#include "formPEN.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +162,8 @@ frmPrincipal::frmPrincipal(EstadoPrograma& estado, ServiciosVentana servicios, Q
     connect(m_cmdGrabar, &QToolButton::clicked, m_paneles, &PanelesConfiguracion::cmdGrabar_Click);
     connect(m_cmdSysTray, &QToolButton::clicked, this, &frmPrincipal::OcultarEnBandeja);
     connect(m_cmdSalir, &QToolButton::clicked, this, &frmPrincipal::SalirDelPrograma);
+    connect(m_cmdHelp, &QToolButton::clicked, this, &frmPrincipal::cmdHelp_Click);
+    connect(m_paneles->CmdPEN(), &QToolButton::clicked, this, &frmPrincipal::cmdPEN_Click);
 }
 
 void frmPrincipal::Carga()
@@ -300,6 +304,18 @@ void frmPrincipal::MostrarDesdeBandeja()
     raise();
     activateWindow();
     m_systemTray1->hide();
+}
+
+void frmPrincipal::cmdPEN_Click()
+{
+    formPEN dialogo(m_estado.cfg, m_servicios.dialogos, m_servicios.elector, *this, this);
+    dialogo.exec();
+}
+
+void frmPrincipal::cmdHelp_Click()
+{
+    FormTest ventana(m_estado.cfg, m_servicios.dialogos, *this, this);
+    ventana.exec();
 }
 
 void frmPrincipal::Timer1_Timer()

@@ -49,6 +49,10 @@ public:
     void OcultarEnBandeja();
     void MostrarDesdeBandeja();
 
+    // The PEN file dialog and the SQL test window, both modal.
+    void cmdPEN_Click();
+    void cmdHelp_Click();
+
     // One tick of Timer1.
     void Timer1_Timer();
     bool EjecucionEnCurso() const { return m_ejecucionEnCurso; }

@@ -1,0 +1,38 @@
+#include "ArrancaPrograma.h"
+
+#include "CicloTimer.h"
+#include "ControlZk.h"
+#include "DialogosQt.h"
+#include "ElectorArchivo.h"
+#include "EstadoPrograma.h"
+#include "FuenteTiempo.h"
+#include "IniciaPrograma.h"
+#include "VentanasAdministracionQt.h"
+#include "frmPrincipal.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int ArrancaPrograma(const QString& carpetaPrograma, const QString& nombre, const CreaCiclo& creaCiclo)
+{
+    // The main window hides into the tray; only its unloading ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        EstadoPrograma estado;
+        RelojSistema reloj;
+        DialogosQt dialogos(nullptr, carpetaPrograma);
+        ElectorArchivoQt elector;
+        ControlZk czkem(reloj);
+        VentanasAdministracionQt administracion(estado, dialogos, reloj);
+        const std::unique_ptr<CicloTimer> ciclo = creaCiclo(ProgramaEnMarcha{estado, reloj, dialogos});
+        frmPrincipal principal(estado, {dialogos, reloj, elector, *ciclo, administracion, czkem});
+        dialogos.FijaPadre(&principal);
+        if (const Fallo f = IniciaPrograma(carpetaPrograma, estado, dialogos, principal, reloj)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(nombre), qPrintable(TextoFallo(f)));
+            return 1;
+        }
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}

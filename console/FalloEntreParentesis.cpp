@@ -1,0 +1,8 @@
+#include "FalloEntreParentesis.h"
+
+#include "Fallo.h"
+
+QString FalloEntreParentesis(const Fallo& f)
+{
+    return QString::number(f.numero) + QLatin1Char('(') + f.descripcion + QStringLiteral(").");
+}

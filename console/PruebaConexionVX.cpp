@@ -1,0 +1,38 @@
+#include "PruebaConexionVX.h"
+
+#include "Configuracion.h"
+#include "Dialogos.h"
+#include "FalloEntreParentesis.h"
+#include "SesionVeltra.h"
+
+namespace {
+
+// The box shown when the connection opened; any flavour outside the four is Oracle's.
+QString TextoConexionExitosa(qint16 tipoBDVX)
+{
+    switch (tipoBDVX) {
+    case 0:
+        return QStringLiteral("Conexion con Veltra Control (Firebird) Exitosa!!");
+    case 1:
+        return QStringLiteral("Conexion con Veltra Control (MS-SQL Server) EXITOSA!!");
+    case 3:
+        return QStringLiteral("Conexion con Veltra Control (PostgreSQL) EXITOSA!!");
+    default:
+        return QStringLiteral("conexion con Veltra Control (ORACLE) EXITOSA!!");
+    }
+}
+
+} // namespace
+
+void PruebaConexionVX(const Configuracion& cfg, const QString& txtODBC, Dialogos& dialogos)
+{
+    SesionVeltra sesion;
+    // The opener already takes the connection text and the password out of
+    // the driver's message.
+    if (const Fallo f = sesion.Abre(cfg, txtODBC)) {
+        dialogos.Mensaje(FalloEntreParentesis(f), QStringLiteral("Error de conexón"), Dialogos::Botones::Aceptar,
+                         Dialogos::Icono::Advertencia);
+        return;
+    }
+    dialogos.Mensaje(TextoConexionExitosa(cfg.tipoBDVX));
+}
