@@ -829,8 +829,11 @@ void PanelesConfiguracion::cmdGrabar_Click()
         return;
     }
 
+    // A number the box could not take (outside 16 bits) left the old value in
+    // place; the text is what the operator sees, so it is refused too.
     const QString minutos = m_txtMinutosDuplicados->text();
-    if (!Formatos::EsNumero(minutos) || cfg.MinutosDuplicado < 0 || cfg.MinutosDuplicado > 15) {
+    const bool minutosLeidos = Formatos::EsNumero(minutos) && EnRango16(RedondeaPar(Formatos::NumeroInicial(minutos)));
+    if (!minutosLeidos || cfg.MinutosDuplicado < 0 || cfg.MinutosDuplicado > 15) {
         m_dialogos.Mensaje(
             QStringLiteral("El valor de 'Minutos Duplicados' no es valido. Ingrese un numero entre 0 y 15."),
             QStringLiteral("Error de datos"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);

@@ -559,6 +559,10 @@ void TstPaneles::grabarRechaza_data()
     QTest::newRow("minutos vacio") << "12"
                                    << "10"
                                    << "" << min << datos << "txtMinutosDuplicados" << 12;
+    // Typed key by key it never passes through a value the box takes.
+    QTest::newRow("minutos 1e9 fuera de rango") << "12"
+                                                << "10"
+                                                << "1e9" << min << datos << "txtMinutosDuplicados" << 12;
     QTest::newRow("minutos x") << "12"
                                << "10"
                                << "x" << min << datos << "txtMinutosDuplicados" << 12;
