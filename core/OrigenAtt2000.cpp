@@ -82,9 +82,10 @@ bool LogIdComoNumero(const QString& texto, QVariant& salida)
     return true;
 }
 
-// BADGENUMBER is the vendor's text: its leading zeros are part of the card.
-// Only a column the driver gives as a number is turned into one.
-QString Tarjeta(const QVariant& v)
+// BADGENUMBER and SENSORID are the vendor's texts: leading zeros are part of
+// the card and of the clock number. Only a column the driver gives as a number
+// is turned into one.
+QString ComoTexto(const QVariant& v)
 {
     if (v.metaType().id() == QMetaType::QString)
         return v.toString();
@@ -108,7 +109,7 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
         }
         const QString logId = Entero(q.value(5));
         const QString fechaHora = FechaHoraDeCheckTime(q.value(2));
-        const QString tarjeta = Tarjeta(q.value(1));
+        const QString tarjeta = ComoTexto(q.value(1));
         if (!logId.isEmpty())
             ultimoLogId = logId;
         if (fechaHora.isEmpty() || tarjeta.trimmed().isEmpty() || logId.isEmpty()) {
@@ -121,7 +122,8 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
             continue;
         }
         ++ctx.Leidas;
-        Fichada f = ArmaFichada(fechaHora, tarjeta, Entero(q.value(4)), q.value(3).toString(), ctx.cfg.DigitosTarjeta);
+        Fichada f =
+            ArmaFichada(fechaHora, tarjeta, ComoTexto(q.value(4)), q.value(3).toString(), ctx.cfg.DigitosTarjeta);
         EntregaADestinos(ctx, f);
         if (ctx.Detenida)
             return false;

@@ -179,10 +179,19 @@ void TstOrigenAtt2000::sinFilasNuevas()
                                          QStringLiteral("  > Resultados: VX: 0. Txt: 0")}));
 }
 
-// BADGENUMBER is text: with no fitting of the card its leading zeros stay.
+// BADGENUMBER and SENSORID are text: with no fitting of the card, leading
+// zeros stay in both.
 void TstOrigenAtt2000::tarjetaConCerosComoTexto()
 {
     CreaBase(QStringLiteral("datetime"), {{44001, QStringLiteral("00123"), QStringLiteral("2009-12-07 20:15:00")}});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(m_base);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("update CHECKINOUT set SENSORID = '01'")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
     BancoCorrida b;
     b.cfg.LinkTXT = 1;
     b.cfg.DigitosTarjeta = 13;
@@ -193,6 +202,7 @@ void TstOrigenAtt2000::tarjetaConCerosComoTexto()
     const QList<Fichada> texto = b.Entregadas(QStringLiteral("texto"));
     QCOMPARE(texto.size(), 1);
     QCOMPARE(texto[0].tarjeta, QStringLiteral("00123"));
+    QCOMPARE(texto[0].registrador, QStringLiteral("01"));
 }
 
 void TstOrigenAtt2000::lastLogIdNoNumerico()
