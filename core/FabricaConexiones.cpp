@@ -1,11 +1,20 @@
 #include "FabricaConexiones.h"
 
 #include "ConexionOrvo.h"
+#include "Configuracion.h"
 #include "DestinoQ73.h"
 #include "DestinoVeltra.h"
 
+#include <QFileInfo>
+
 Fallo FabricaConexionesReal::AbreOrvo(const Configuracion& cfg, std::shared_ptr<ConexionOrvo>& salida)
 {
+    // The product's database is its folder: a folder without registra.db opens,
+    // and the run's own table check that follows reports the missing table.
+    if (!cfg.DirORVO.isEmpty() && QFileInfo(cfg.DirORVO).isDir() && !ExisteTablaRegistra(cfg.DirORVO)) {
+        salida = nullptr;
+        return {};
+    }
     auto cnx = std::make_shared<ConexionOrvo>();
     const Fallo f = AbreConexionOrvo(cfg, *cnx);
     // A connection that did not open is not handed on: nothing is written there.

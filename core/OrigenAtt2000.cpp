@@ -82,6 +82,16 @@ bool LogIdComoNumero(const QString& texto, QVariant& salida)
     return true;
 }
 
+// BADGENUMBER and SENSORID are the vendor's texts: leading zeros are part of
+// the card and of the clock number. Only a column the driver gives as a number
+// is turned into one.
+QString ComoTexto(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString();
+    return Entero(v);
+}
+
 QString DecimalGeneral(double v)
 {
     return v == double(qint64(v)) ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
@@ -99,20 +109,21 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
         }
         const QString logId = Entero(q.value(5));
         const QString fechaHora = FechaHoraDeCheckTime(q.value(2));
-        const QString tarjeta = Entero(q.value(1));
+        const QString tarjeta = ComoTexto(q.value(1));
         if (!logId.isEmpty())
             ultimoLogId = logId;
-        if (fechaHora.isEmpty() || tarjeta.isEmpty() || logId.isEmpty()) {
+        if (fechaHora.isEmpty() || tarjeta.trimmed().isEmpty() || logId.isEmpty()) {
             // A row without a moment or a card is no punch; it is named and passed over.
             ctx.log.LineaSimple(QStringLiteral("  > Desde BD. Se omite la fila LogId= %1: %2")
                                     .arg(logId.isEmpty() ? QStringLiteral("?") : logId,
-                                         fechaHora.isEmpty() ? QStringLiteral("CHECKTIME ilegible")
-                                         : tarjeta.isEmpty() ? QStringLiteral("BADGENUMBER vacio")
-                                                             : QStringLiteral("LOGID ilegible")));
+                                         fechaHora.isEmpty()           ? QStringLiteral("CHECKTIME ilegible")
+                                         : tarjeta.trimmed().isEmpty() ? QStringLiteral("BADGENUMBER vacio")
+                                                                       : QStringLiteral("LOGID ilegible")));
             continue;
         }
         ++ctx.Leidas;
-        Fichada f = ArmaFichada(fechaHora, tarjeta, Entero(q.value(4)), q.value(3).toString(), ctx.cfg.DigitosTarjeta);
+        Fichada f =
+            ArmaFichada(fechaHora, tarjeta, ComoTexto(q.value(4)), q.value(3).toString(), ctx.cfg.DigitosTarjeta);
         EntregaADestinos(ctx, f);
         if (ctx.Detenida)
             return false;

@@ -4,6 +4,7 @@
 #include "Corrida.h"
 #include "EscritoresCorrida.h"
 #include "EstadoPrograma.h"
+#include "FabricaConexiones.h"
 #include "Formatos.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ private slots:
     void rotacion();
     void abortaPorArchivosDeOrvo_data();
     void abortaPorArchivosDeOrvo();
+    void sinRegistraConLaFabricaReal();
     void falloGenericoAlAbrirVeltra_data();
     void falloGenericoAlAbrirVeltra();
     void destinosQueNoAbrenSiguenVinculados();
@@ -194,6 +196,35 @@ void TstCorrida::abortaPorArchivosDeOrvo()
     QCOMPARE(b.ventana.sucesos.mid(b.ventana.sucesos.size() - 3),
              (QStringList{QStringLiteral("detener"), QStringLiteral("espera:5"), QStringLiteral("detener")}));
     QCOMPARE(b.ventana.textoIcono, QLatin1Char(' ') + lblinfo);
+}
+
+// The Orvo folder opens without its table: the table check alone speaks, with
+// no connection failure before it.
+void TstCorrida::sinRegistraConLaFabricaReal()
+{
+    BancoCorrida b;
+    PreparaOrvo(b);
+    QVERIFY(QFile::remove(b.cfg.DirORVO + QStringLiteral("/registra.db")));
+    FabricaConexionesReal real;
+    DependenciasCorrida dep{b.cfg,
+                            b.dep.carpetaPrograma,
+                            b.ventana,
+                            b.dialogos,
+                            b.reloj,
+                            real,
+                            b.dep.escritores,
+                            b.dep.grabaConfiguracion,
+                            b.dep.espera,
+                            b.dep.NombreDSN};
+    EjecutaComunicacion(dep);
+
+    QCOMPARE(b.LineasLog(),
+             Apertura() + Vinculos().mid(0, 3) +
+                 QStringList{QStringLiteral("Error de configuracion. No la tabla de registraciones 'registra.db' de "
+                                            "la base de datos de ORVO.")});
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("Error en la tabla registra.db"));
+    QVERIFY(!b.ventana.repintados.contains(QStringLiteral("Error de conexion con base de datos de ORVO.")));
+    QCOMPARE(b.guardados, 0);
 }
 
 void TstCorrida::falloGenericoAlAbrirVeltra_data()

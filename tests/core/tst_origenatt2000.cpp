@@ -20,6 +20,7 @@ private slots:
     void soloFilasNuevasEnOrden_data();
     void soloFilasNuevasEnOrden();
     void sinFilasNuevas();
+    void tarjetaConCerosComoTexto();
     void lastLogIdNoNumerico();
     void filasIlegiblesSeOmiten();
     void faltaLogId();
@@ -176,6 +177,32 @@ void TstOrigenAtt2000::sinFilasNuevas()
     QCOMPARE(b.LineasLog(), (QStringList{QStringLiteral("07/12/2009 20:10:18 >> origen att2000"),
                                          QStringLiteral("  > Desde BD. Primer LogId= 44006"),
                                          QStringLiteral("  > Resultados: VX: 0. Txt: 0")}));
+}
+
+// BADGENUMBER and SENSORID are text: with no fitting of the card, leading
+// zeros stay in both.
+void TstOrigenAtt2000::tarjetaConCerosComoTexto()
+{
+    CreaBase(QStringLiteral("datetime"), {{44001, QStringLiteral("00123"), QStringLiteral("2009-12-07 20:15:00")}});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(m_base);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("update CHECKINOUT set SENSORID = '01'")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    BancoCorrida b;
+    b.cfg.LinkTXT = 1;
+    b.cfg.DigitosTarjeta = 13;
+    {
+        auto ctx = b.Contexto();
+        OrigenAtt2000(*ctx);
+    }
+    const QList<Fichada> texto = b.Entregadas(QStringLiteral("texto"));
+    QCOMPARE(texto.size(), 1);
+    QCOMPARE(texto[0].tarjeta, QStringLiteral("00123"));
+    QCOMPARE(texto[0].registrador, QStringLiteral("01"));
 }
 
 void TstOrigenAtt2000::lastLogIdNoNumerico()
