@@ -1,6 +1,6 @@
 #include "BaseLocal.h"
 #include "ClaveUsuarioReloj.h"
-#include "ControlRelojEspia.h"
+#include "ControlRelojGrabado.h"
 #include "ControlZk.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
@@ -53,9 +53,9 @@ public:
 
     template <typename V> V& Abre(std::unique_ptr<V>& ventana)
     {
-        auto e = std::make_unique<ControlRelojEspia>(control);
-        espia = e.get();
-        ventana = std::make_unique<V>(estado, reloj, std::move(e), dialogos, tiempo);
+        auto g = std::make_unique<ControlRelojGrabado>(control);
+        grabado = g.get();
+        ventana = std::make_unique<V>(estado, reloj, std::move(g), dialogos, tiempo);
         ventana->show();
         return *ventana;
     }
@@ -80,7 +80,7 @@ public:
     RelojFijo tiempo;
     EmuladorReloj emulador;
     ControlZk control;
-    ControlRelojEspia* espia = nullptr;
+    ControlRelojGrabado* grabado = nullptr;
     Registrador reloj;
     EstadoPrograma estado;
     DialogosGuion dialogos;
@@ -123,7 +123,7 @@ void TstFrmTransferencia::subidaDesdeLaVentana()
     QVERIFY(Hijo<QCheckBox>(v.get(), "chkHuella")->isChecked());
     QVERIFY(!Hijo<QCheckBox>(v.get(), "chkForzarHuella")->isChecked());
     QCOMPARE(Hijo<QDateEdit>(v.get(), "dtpFecha")->date(), QDate(2025, 6, 7));
-    QCOMPARE(b.espia->llamadas.first(), QStringLiteral("FijaIndicadorTransferencia"));
+    QCOMPARE(b.grabado->Llamadas().first(), QStringLiteral("FijaIndicadorTransferencia"));
     QTreeWidget* lista = Hijo<QTreeWidget>(v.get(), "lvPersonas");
     QCOMPARE(lista->topLevelItemCount(), 1);
     QCOMPARE(lista->topLevelItem(0)->text(2), QStringLiteral("Ana G"));
@@ -218,7 +218,7 @@ void TstFrmTransferencia::descargaDesdeLaVentana()
              QStringLiteral("602/Us 2/1/102"));
     QCOMPARE(b.Ejecuta(QStringLiteral("select hue_dedo || '/' || hue_tmp from huellas")).toString(),
              QStringLiteral("4/") + QString::fromLatin1(QByteArray("cuatro").toBase64()));
-    QCOMPARE(b.espia->llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado->Llamadas().last(), QStringLiteral("Desconecta"));
 }
 
 int main(int argc, char** argv)
