@@ -1,4 +1,5 @@
 #include "BaseLocal.h"
+#include "BasePrueba.h"
 #include "ControlRelojGrabado.h"
 #include "ControlZk.h"
 #include "DescargaPersonas.h"
@@ -12,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -30,14 +30,12 @@ QString Plantilla(int semilla, int largo)
 
 // A local database, an emulated clock on 127.0.0.1 and a clock control that
 // talks to it, seen through a recorder.
-class Banco
+class Banco : public BasePrueba
 {
 public:
     explicit Banco(bool byN = true, const QString& nombreBase = QStringLiteral("quorvik.mdb"))
-        : tiempo(QDateTime(QDate(2025, 6, 7), QTime(9, 30))), control(tiempo), grabado(control)
+        : BasePrueba(nombreBase), tiempo(QDateTime(QDate(2025, 6, 7), QTime(9, 30))), control(tiempo), grabado(control)
     {
-        ruta = dir.filePath(nombreBase);
-        QVERIFY(!CreaBaseLocalVacia(ruta));
         control.FijaEsperaMs(3000);
         control.FijaRed(ControlZk::Red::Tcp);
         OpcionesEmulador o;
@@ -56,22 +54,6 @@ public:
     TransferenciaReloj T()
     {
         return {grabado, reloj, dialogos, ruta, [this](const QString& t) { informes.append(t); }};
-    }
-
-    QVariant Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        ConexionLocal c(ruta);
-        if (c.Abre())
-            return QVariant();
-        QSqlQuery q(c.Db());
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            return QVariant();
-        if (q.next())
-            return q.value(0);
-        return q.lastInsertId();
     }
 
     QStringList Filas(const QString& sql)
@@ -94,16 +76,7 @@ public:
     qint32 Persona(const QString& corto, qint32 numero, qint32 tipo, qint32 tarjeta,
                    const QString& alta = QStringLiteral("20240105"))
     {
-        return Ejecuta(QStringLiteral(
-                           "insert into personas (per_apellido, per_nombre, per_nombre_corto, "
-                           "per_fecha_alta, per_numero, per_tipo, per_tarjeta) values ('A', 'N', ?, ?, ?, ?, ?)"),
-                       {corto, alta, numero, tipo, tarjeta})
-            .toInt();
-    }
-
-    void Huella(qint32 id, int dedo, const QString& plantilla)
-    {
-        Ejecuta(QStringLiteral("insert into huellas values (?, ?, ?)"), {id, QString::number(dedo), plantilla});
+        return BasePrueba::Persona(QStringLiteral("A"), QStringLiteral("N"), corto, alta, numero, tipo, tarjeta);
     }
 
     QList<quint16> Ordenes(std::initializer_list<quint16> solo)
@@ -123,8 +96,6 @@ public:
         return textos;
     }
 
-    QTemporaryDir dir;
-    QString ruta;
     RelojFijo tiempo;
     EmuladorReloj emulador;
     ControlZk control;
@@ -184,10 +155,10 @@ void TstTransferencia::idaYVuelta()
     const qint32 luis = b.Persona(QStringLiteral("Luis"), 502, 1, 0);
     b.Persona(QStringLiteral("Sin huella"), 503, 0, 9);
     const QStringList plantillas{Plantilla(3, 500), Plantilla(5, 1200), Plantilla(7, 3)};
-    b.Huella(ana, 6, plantillas[0]);
-    b.Huella(luis, 0, Plantilla(9, 40));
-    b.Huella(ana, 0, plantillas[1]);
-    b.Huella(ana, 9, plantillas[2]);
+    b.InsertaHuella(ana, 6, plantillas[0]);
+    b.InsertaHuella(luis, 0, Plantilla(9, 40));
+    b.InsertaHuella(ana, 0, plantillas[1]);
+    b.InsertaHuella(ana, 9, plantillas[2]);
 
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Todas;
@@ -251,8 +222,8 @@ void TstTransferencia::reemplazoBorraAntesDeCadaHuella()
 {
     Banco b(false);
     const qint32 ana = b.Persona(QStringLiteral("Ana"), 501, 0, 0);
-    b.Huella(ana, 1, Plantilla(3, 50));
-    b.Huella(ana, 2, Plantilla(4, 50));
+    b.InsertaHuella(ana, 1, Plantilla(3, 50));
+    b.InsertaHuella(ana, 2, Plantilla(4, 50));
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Todas;
     o.forzarHuella = true;
@@ -285,7 +256,7 @@ void TstTransferencia::fallosDeUsuarioYTarjeta()
     // A ByN clock takes no negative enrolment: every step fails and the upload goes on.
     Banco b;
     const qint32 id = b.Persona(QStringLiteral("Neg"), -5, 0, 12);
-    b.Huella(id, 1, Plantilla(3, 20));
+    b.InsertaHuella(id, 1, Plantilla(3, 20));
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Todas;
     o.tarjetas = true;
@@ -314,7 +285,7 @@ void TstTransferencia::seleccionDeLaSubida()
     const qint32 manana = b.Persona(QStringLiteral("Manana"), 502, 0, 0, QStringLiteral("20250608"));
     const qint32 nueva = b.Persona(QStringLiteral("Sin fila"), 503, 0, 0);
     for (qint32 id : {hoy, manana, nueva})
-        b.Huella(id, 1, Plantilla(id, 10));
+        b.InsertaHuella(id, 1, Plantilla(id, 10));
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Fecha;
     o.desde = b.tiempo.Ahora();
@@ -430,7 +401,7 @@ void TstTransferencia::sobrescribir()
     Banco b;
     CargaReloj(b);
     const qint32 ana = b.Persona(QStringLiteral("Ana"), 501, 0, 0);
-    b.Huella(ana, 3, QStringLiteral("guardada"));
+    b.InsertaHuella(ana, 3, QStringLiteral("guardada"));
     OpcionesDescarga o;
     o.seleccion = SeleccionDescarga::Todas;
     o.sobrescribir = sobrescribir;
