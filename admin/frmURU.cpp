@@ -1,5 +1,6 @@
 #include "frmURU.h"
 
+#include "AvisoFalloBase.h"
 #include "BaseLocal.h"
 #include "Dedos.h"
 #include "Dialogos.h"
@@ -262,7 +263,7 @@ void frmURU::GrabaHuella(int dedo, const QString& plantilla)
         }
     }
     if (fallo) {
-        MuestraFalloBase(fallo);
+        AvisaFalloBase(m_dialogos, fallo);
     } else if (duplicada) {
         m_dialogos.Mensaje(
             QStringLiteral("La huella que intenta grabar ya esta registrada. Si desea cambiarla, primero "
@@ -270,18 +271,6 @@ void frmURU::GrabaHuella(int dedo, const QString& plantilla)
                            "enrolado"),
             QStringLiteral("Huella duplucada"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
     }
-}
-
-void frmURU::MuestraFalloBase(const Fallo& f)
-{
-    if (f.numero == Fallo::Generico) {
-        m_dialogos.Mensaje(QStringLiteral("No se pudo lograr conexion con la base de quorvik. Verique."),
-                           QStringLiteral("Error de conexion."), Dialogos::Botones::Aceptar,
-                           Dialogos::Icono::Advertencia);
-        return;
-    }
-    m_dialogos.Mensaje(QString::number(f.numero) + QStringLiteral("  ") + f.descripcion, QStringLiteral("Error."),
-                       Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
 }
 
 void frmURU::cmdBorrar_Click()
