@@ -240,19 +240,22 @@ void frmURU::GrabaHuella(int dedo, const QString& plantilla)
             } else {
                 {
                     QSqlQuery q(db);
-                    q.prepare(QStringLiteral("select count(*) from huellas where idpersona = ? and hue_dedo = ?"));
+                    fallo =
+                        Prepara(q, QStringLiteral("select count(*) from huellas where idpersona = ? and hue_dedo = ?"));
                     q.addBindValue(m_persona.idPersona);
                     q.addBindValue(dedo);
-                    fallo = Ejecuta(q);
+                    if (!fallo)
+                        fallo = Ejecuta(q);
                     if (!fallo)
                         duplicada = q.next() && q.value(0).toLongLong() > 0;
                     if (!fallo && !duplicada) {
-                        q.prepare(
-                            QStringLiteral("insert into huellas (idpersona, hue_dedo, hue_tmp) values (?, ?, ?)"));
+                        fallo = Prepara(
+                            q, QStringLiteral("insert into huellas (idpersona, hue_dedo, hue_tmp) values (?, ?, ?)"));
                         q.addBindValue(m_persona.idPersona);
                         q.addBindValue(dedo);
                         q.addBindValue(plantilla);
-                        fallo = Ejecuta(q);
+                        if (!fallo)
+                            fallo = Ejecuta(q);
                     }
                 }
                 if (!fallo && !duplicada && !db.commit())
@@ -283,10 +286,11 @@ void frmURU::cmdBorrar_Click()
         if (conexion.Abre())
             return;
         QSqlQuery q(conexion.Db());
-        q.prepare(QStringLiteral("delete from huellas where idpersona = ? and hue_dedo = ?"));
+        // A failure ends the delete without a word, and without the success box.
+        if (Prepara(q, QStringLiteral("delete from huellas where idpersona = ? and hue_dedo = ?")))
+            return;
         q.addBindValue(m_persona.idPersona);
         q.addBindValue(dedo);
-        // A failure ends the delete without a word, and without the success box.
         if (Ejecuta(q))
             return;
     }

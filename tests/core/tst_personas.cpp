@@ -70,6 +70,7 @@ private slots:
     void actualizaSinTocarLaFecha();
     void actualizaConNumeroAjenoNoEscribe();
     void buscaIdPersonaYFaltaHuella();
+    void tablaFaltanteConSuNumero();
     void seleccionSubida_data();
     void seleccionSubida();
     void seleccionDescarga_data();
@@ -381,6 +382,26 @@ void TstPersonas::buscaIdPersonaYFaltaHuella()
     QVERIFY(c.Db().isOpen());
     QCOMPARE(BuscaIdPersona(QStringLiteral("/no/existe.mdb"), 77, f), -3);
     QCOMPARE(f.numero, Fallo::Generico);
+}
+
+// A missing table is reported as such, not as a refused statement.
+void TstPersonas::tablaFaltanteConSuNumero()
+{
+    Base b;
+    const qint32 id = b.Persona(QStringLiteral("Perez"), QStringLiteral("Juan"), 10);
+    b.Ejecuta(QStringLiteral("drop table personas"));
+    Fallo f;
+    QCOMPARE(BuscaIdPersona(b.ruta, 10, f), -3);
+    QCOMPARE(f.numero, Fallo::FaltaTabla);
+    DatosPersona p = Nueva(QStringLiteral("Perez"), QStringLiteral("Juan"), 10);
+    p.idPersona = id;
+    QCOMPARE(GrabaPersona(p, false, b.ruta, b.dialogos), ResultadoGrabacion::Fallida);
+    QVERIFY(!BorraPersona(id, b.ruta, b.dialogos));
+    QCOMPARE(b.dialogos.cajas.size(), 2);
+    for (const DialogosGuion::Caja& caja : std::as_const(b.dialogos.cajas)) {
+        QVERIFY2(caja.texto.startsWith(QStringLiteral("-2147217865  ")), qPrintable(caja.texto));
+        QCOMPARE(caja.titulo, QStringLiteral("Error."));
+    }
 }
 
 void TstPersonas::seleccionSubida_data()
