@@ -1,4 +1,5 @@
 #include "BaseLocal.h"
+#include "BasePrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,10 +90,8 @@ void TstBaseLocal::baseVaciaTieneLasCincoTablasYUnaFila()
 
 void TstBaseLocal::columnasNulasSeLeenComoCero()
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-    QVERIFY(!CreaBaseLocalVacia(ruta));
-    ConexionLocal c(ruta);
+    BasePrueba b;
+    ConexionLocal c(b.ruta);
     QVERIFY(!c.Abre());
     QSqlQuery q(c.Db());
     QVERIFY(q.exec(QStringLiteral("insert into registradores (rel_numero, rel_descripcion) values ('1', 'A')")));
@@ -105,12 +104,10 @@ void TstBaseLocal::columnasNulasSeLeenComoCero()
 
 void TstBaseLocal::conexionSeCierraAlSalir()
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-    QVERIFY(!CreaBaseLocalVacia(ruta));
+    BasePrueba b;
     const int antes = QSqlDatabase::connectionNames().size();
     {
-        ConexionLocal c(ruta);
+        ConexionLocal c(b.ruta);
         QVERIFY(!c.Abre());
         QSqlQuery q(c.Db());
         QVERIFY(q.exec(QStringLiteral("select 1")));
@@ -134,10 +131,8 @@ void TstBaseLocal::sentenciaNoPreparada()
 {
     QFETCH(QString, sql);
     QFETCH(qint32, numero);
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-    QVERIFY(!CreaBaseLocalVacia(ruta));
-    ConexionLocal c(ruta);
+    BasePrueba b;
+    ConexionLocal c(b.ruta);
     QVERIFY(!c.Abre());
     QSqlQuery q(c.Db());
     const Fallo f = Prepara(q, sql);
