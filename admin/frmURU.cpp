@@ -1,5 +1,6 @@
 #include "frmURU.h"
 
+#include "AvisoFalloBase.h"
 #include "BaseLocal.h"
 #include "Dedos.h"
 #include "Dialogos.h"
@@ -239,19 +240,22 @@ void frmURU::GrabaHuella(int dedo, const QString& plantilla)
             } else {
                 {
                     QSqlQuery q(db);
-                    q.prepare(QStringLiteral("select count(*) from huellas where idpersona = ? and hue_dedo = ?"));
+                    fallo =
+                        Prepara(q, QStringLiteral("select count(*) from huellas where idpersona = ? and hue_dedo = ?"));
                     q.addBindValue(m_persona.idPersona);
                     q.addBindValue(dedo);
-                    fallo = Ejecuta(q);
+                    if (!fallo)
+                        fallo = Ejecuta(q);
                     if (!fallo)
                         duplicada = q.next() && q.value(0).toLongLong() > 0;
                     if (!fallo && !duplicada) {
-                        q.prepare(
-                            QStringLiteral("insert into huellas (idpersona, hue_dedo, hue_tmp) values (?, ?, ?)"));
+                        fallo = Prepara(
+                            q, QStringLiteral("insert into huellas (idpersona, hue_dedo, hue_tmp) values (?, ?, ?)"));
                         q.addBindValue(m_persona.idPersona);
                         q.addBindValue(dedo);
                         q.addBindValue(plantilla);
-                        fallo = Ejecuta(q);
+                        if (!fallo)
+                            fallo = Ejecuta(q);
                     }
                 }
                 if (!fallo && !duplicada && !db.commit())
@@ -262,7 +266,7 @@ void frmURU::GrabaHuella(int dedo, const QString& plantilla)
         }
     }
     if (fallo) {
-        MuestraFalloBase(fallo);
+        AvisaFalloBase(m_dialogos, fallo);
     } else if (duplicada) {
         m_dialogos.Mensaje(
             QStringLiteral("La huella que intenta grabar ya esta registrada. Si desea cambiarla, primero "
@@ -270,18 +274,6 @@ void frmURU::GrabaHuella(int dedo, const QString& plantilla)
                            "enrolado"),
             QStringLiteral("Huella duplucada"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
     }
-}
-
-void frmURU::MuestraFalloBase(const Fallo& f)
-{
-    if (f.numero == Fallo::Generico) {
-        m_dialogos.Mensaje(QStringLiteral("No se pudo lograr conexion con la base de quorvik. Verique."),
-                           QStringLiteral("Error de conexion."), Dialogos::Botones::Aceptar,
-                           Dialogos::Icono::Advertencia);
-        return;
-    }
-    m_dialogos.Mensaje(QString::number(f.numero) + QStringLiteral("  ") + f.descripcion, QStringLiteral("Error."),
-                       Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
 }
 
 void frmURU::cmdBorrar_Click()
@@ -294,10 +286,11 @@ void frmURU::cmdBorrar_Click()
         if (conexion.Abre())
             return;
         QSqlQuery q(conexion.Db());
-        q.prepare(QStringLiteral("delete from huellas where idpersona = ? and hue_dedo = ?"));
+        // A failure ends the delete without a word, and without the success box.
+        if (Prepara(q, QStringLiteral("delete from huellas where idpersona = ? and hue_dedo = ?")))
+            return;
         q.addBindValue(m_persona.idPersona);
         q.addBindValue(dedo);
-        // A failure ends the delete without a word, and without the success box.
         if (Ejecuta(q))
             return;
     }

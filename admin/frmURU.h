@@ -11,7 +11,6 @@ class MotorHuellas;
 class QComboBox;
 class QLabel;
 class QToolButton;
-struct Fallo;
 
 // Enrols one finger of a person with the fingerprint reader attached to the PC
 // and keeps its template in table huellas; also deletes one finger's template.
@@ -43,7 +42,6 @@ private:
     void AlCapturarImagen(const QImage& imagen);
     void AlTerminarEnrolamiento(bool exito, const QString& plantilla);
     void GrabaHuella(int dedo, const QString& plantilla);
-    void MuestraFalloBase(const Fallo& f);
     void MuestraEnrolando();
     bool PersonaReal() const;
     void Libera();

@@ -37,8 +37,10 @@ bool EsClave(const QString& idreloj, qlonglong& clave)
 Fallo DescripcionOcupada(const QSqlDatabase& db, const Registrador& r, bool nuevo, bool& ocupada)
 {
     QSqlQuery q(db);
-    q.prepare(nuevo ? QStringLiteral("SELECT count(*) FROM registradores WHERE rel_descripcion = ?")
-                    : QStringLiteral("SELECT count(*) FROM registradores WHERE rel_descripcion = ? AND idreloj <> ?"));
+    if (Fallo f = Prepara(q, nuevo ? QStringLiteral("SELECT count(*) FROM registradores WHERE rel_descripcion = ?")
+                                   : QStringLiteral("SELECT count(*) FROM registradores WHERE rel_descripcion = ? "
+                                                    "AND idreloj <> ?")))
+        return f;
     q.addBindValue(r.rel_descripcion);
     if (!nuevo)
         q.addBindValue(r.idreloj.trimmed().toLongLong());
@@ -77,9 +79,11 @@ Fallo GrabaEn(const QSqlDatabase& db, Registrador& r, bool nuevo, Grabacion& res
     }
     QSqlQuery q(db);
     if (nuevo) {
-        q.prepare(QStringLiteral("INSERT INTO registradores (rel_modelo, rel_descripcion, rel_archivo, rel_serie, "
-                                 "rel_velocidad, rel_ip, rel_tcp, rel_tipo_comunicacion, rel_activo, rel_numero, "
-                                 "rel_clave) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (Fallo f = Prepara(q, QStringLiteral("INSERT INTO registradores (rel_modelo, rel_descripcion, rel_archivo, "
+                                                "rel_serie, rel_velocidad, rel_ip, rel_tcp, rel_tipo_comunicacion, "
+                                                "rel_activo, rel_numero, rel_clave) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            return f;
         Valores(q, r, velocidad);
         if (Fallo f = Ejecuta(q))
             return f;
@@ -87,9 +91,11 @@ Fallo GrabaEn(const QSqlDatabase& db, Registrador& r, bool nuevo, Grabacion& res
         resultado = Grabacion::Insertado;
         return {};
     }
-    q.prepare(QStringLiteral("UPDATE registradores SET rel_modelo = ?, rel_descripcion = ?, rel_archivo = ?, "
-                             "rel_serie = ?, rel_velocidad = ?, rel_ip = ?, rel_tcp = ?, rel_tipo_comunicacion = ?, "
-                             "rel_activo = ?, rel_numero = ?, rel_clave = ? WHERE idreloj = ?"));
+    if (Fallo f = Prepara(q, QStringLiteral("UPDATE registradores SET rel_modelo = ?, rel_descripcion = ?, "
+                                            "rel_archivo = ?, rel_serie = ?, rel_velocidad = ?, rel_ip = ?, "
+                                            "rel_tcp = ?, rel_tipo_comunicacion = ?, rel_activo = ?, "
+                                            "rel_numero = ?, rel_clave = ? WHERE idreloj = ?")))
+        return f;
     Valores(q, r, velocidad);
     q.addBindValue(r.idreloj.trimmed().toLongLong());
     if (Fallo f = Ejecuta(q))
@@ -108,7 +114,9 @@ Fallo LeeLista(const QString& rutaBase, QList<FilaLista>& filas)
     QSqlQuery q(cnx.Db());
     q.setForwardOnly(true);
     // The loader's order, so the list's first row is the table's first clock.
-    q.prepare(QStringLiteral("SELECT idreloj, rel_descripcion, rel_numero FROM registradores ORDER BY idreloj"));
+    if (Fallo f = Prepara(q, QStringLiteral("SELECT idreloj, rel_descripcion, rel_numero FROM registradores "
+                                            "ORDER BY idreloj")))
+        return f;
     if (Fallo f = Ejecuta(q))
         return f;
     while (q.next()) {
@@ -151,7 +159,8 @@ Fallo Borra(const QString& rutaBase, const QString& idreloj)
     if (!EsClave(idreloj, clave))
         return {};
     QSqlQuery q(cnx.Db());
-    q.prepare(QStringLiteral("DELETE FROM registradores WHERE idreloj = ?"));
+    if (Fallo f = Prepara(q, QStringLiteral("DELETE FROM registradores WHERE idreloj = ?")))
+        return f;
     q.addBindValue(clave);
     return Ejecuta(q);
 }

@@ -28,18 +28,21 @@ qint32 AltaPersona(DatosPersona& datos, ConexionLocal& conexion, qint16 verifica
         QSqlQuery q(conexion.Db());
         if (verificar != 0) {
             bool hay = false;
-            q.prepare(QStringLiteral("select idpersona from personas where per_apellido = ? and per_nombre = ?"));
+            fallo =
+                Prepara(q, QStringLiteral("select idpersona from personas where per_apellido = ? and per_nombre = ?"));
             q.addBindValue(datos.per_apellido);
             q.addBindValue(datos.per_nombre);
-            fallo = Existe(q, hay);
+            if (!fallo)
+                fallo = Existe(q, hay);
             if (hay) {
                 resultado = -1;
                 insertar = false;
             }
             if (!fallo) {
-                q.prepare(QStringLiteral("select idpersona from personas where per_numero = ?"));
+                fallo = Prepara(q, QStringLiteral("select idpersona from personas where per_numero = ?"));
                 q.addBindValue(datos.per_numero);
-                fallo = Existe(q, hay);
+                if (!fallo)
+                    fallo = Existe(q, hay);
                 if (hay) {
                     resultado = -2;
                     insertar = false;
@@ -49,9 +52,9 @@ qint32 AltaPersona(DatosPersona& datos, ConexionLocal& conexion, qint16 verifica
         if (!fallo && insertar) {
             if (datos.per_nombre_corto.isEmpty())
                 datos.per_nombre = QStringLiteral("Null");
-            q.prepare(
-                QStringLiteral("insert into personas (per_apellido, per_nombre, per_nombre_corto, "
-                               "per_fecha_alta, per_numero, per_tipo, per_tarjeta) values (?, ?, ?, ?, ?, ?, ?)"));
+            fallo = Prepara(
+                q, QStringLiteral("insert into personas (per_apellido, per_nombre, per_nombre_corto, "
+                                  "per_fecha_alta, per_numero, per_tipo, per_tarjeta) values (?, ?, ?, ?, ?, ?, ?)"));
             q.addBindValue(datos.per_apellido);
             q.addBindValue(datos.per_nombre);
             q.addBindValue(datos.per_nombre_corto);
@@ -59,7 +62,8 @@ qint32 AltaPersona(DatosPersona& datos, ConexionLocal& conexion, qint16 verifica
             q.addBindValue(datos.per_numero);
             q.addBindValue(datos.per_tipo);
             q.addBindValue(datos.per_tarjeta);
-            fallo = Ejecuta(q);
+            if (!fallo)
+                fallo = Ejecuta(q);
             // The row just inserted: without the check another row may share the number.
             if (!fallo)
                 resultado = q.lastInsertId().toInt();

@@ -97,6 +97,13 @@ Fallo FalloSql(const QSqlError& e)
     return Fallo::de(n, texto.trimmed());
 }
 
+Fallo Prepara(QSqlQuery& q, const QString& sql)
+{
+    if (q.prepare(sql))
+        return {};
+    return FalloSql(q.lastError());
+}
+
 Fallo Ejecuta(QSqlQuery& q)
 {
     if (q.exec())

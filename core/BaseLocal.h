@@ -36,6 +36,11 @@ private:
 // Maps a QtSql failure onto the program's numbers.
 Fallo FalloSql(const QSqlError& e);
 
+// Prepares a statement; on failure returns the mapped failure. Check it before
+// Ejecuta: a statement that never prepared (a missing table or field) would
+// only run as a parameter count mismatch.
+Fallo Prepara(QSqlQuery& q, const QString& sql);
+
 // Runs a prepared statement; on failure returns the mapped failure.
 Fallo Ejecuta(QSqlQuery& q);
 

@@ -13,7 +13,9 @@ qint32 BuscaIdPersona(const QString& rutaBase, qint32 perNumero, Fallo& fallo)
     if (fallo)
         return -3;
     QSqlQuery q(conexion.Db());
-    q.prepare(QStringLiteral("select idpersona from personas where per_numero = ? order by rowid"));
+    fallo = Prepara(q, QStringLiteral("select idpersona from personas where per_numero = ? order by rowid"));
+    if (fallo)
+        return -3;
     q.addBindValue(perNumero);
     fallo = Ejecuta(q);
     if (fallo || !q.next())
@@ -24,7 +26,9 @@ qint32 BuscaIdPersona(const QString& rutaBase, qint32 perNumero, Fallo& fallo)
 bool FaltaHuella(qint32 idPersona, const QString& hueDedo, ConexionLocal& conexion, Fallo& fallo)
 {
     QSqlQuery q(conexion.Db());
-    q.prepare(QStringLiteral("select 1 from huellas where idpersona = ? and hue_dedo = ?"));
+    fallo = Prepara(q, QStringLiteral("select 1 from huellas where idpersona = ? and hue_dedo = ?"));
+    if (fallo)
+        return false;
     q.addBindValue(idPersona);
     q.addBindValue(hueDedo);
     fallo = Ejecuta(q);

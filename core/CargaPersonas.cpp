@@ -55,15 +55,17 @@ qint32 CargaPersonas(const QString& rutaBase, Dialogos& dialogos, TablaPersonas&
         fallo = conexion.Abre();
         if (!fallo) {
             QSqlQuery q(conexion.Db());
-            q.prepare(QStringLiteral("select count(*) as total from personas"));
-            fallo = Ejecuta(q);
+            fallo = Prepara(q, QStringLiteral("select count(*) as total from personas"));
+            if (!fallo)
+                fallo = Ejecuta(q);
             if (!fallo && q.next())
                 total = q.value(QStringLiteral("total")).toInt();
             personas = TablaPersonas(qMax(total, 100) + 1);
             if (!fallo && total > 0) {
-                q.prepare(QStringLiteral("select idpersona, per_apellido, per_nombre, per_nombre_corto, "
-                                         "per_fecha_alta, per_numero, per_tipo, per_tarjeta from personas"));
-                fallo = Ejecuta(q);
+                fallo = Prepara(q, QStringLiteral("select idpersona, per_apellido, per_nombre, per_nombre_corto, "
+                                                  "per_fecha_alta, per_numero, per_tipo, per_tarjeta from personas"));
+                if (!fallo)
+                    fallo = Ejecuta(q);
                 // Rows added since the count wait for the next load.
                 for (qint32 k = 1; !fallo && k <= total && q.next(); ++k)
                     fallo = LeeFila(q, personas[k]);

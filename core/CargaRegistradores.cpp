@@ -98,7 +98,8 @@ Fallo CargaEn(const QString& ruta, TablaRegistradores& tabla, qint16& cuenta)
         return f;
     QSqlQuery q(cnx.Db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select * from registradores order by idreloj"));
+    if (Fallo f = Prepara(q, QStringLiteral("select * from registradores order by idreloj")))
+        return f;
     if (Fallo f = Ejecuta(q))
         return f;
     while (q.next()) {

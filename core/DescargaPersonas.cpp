@@ -35,12 +35,16 @@ Fallo GrabaHuella(ConexionLocal& conexion, bool insertar, qint32 idPersona, cons
 {
     QSqlQuery q(conexion.Db());
     if (insertar) {
-        q.prepare(QStringLiteral("insert into huellas (idpersona, hue_dedo, hue_tmp) values (?, ?, ?)"));
+        if (const Fallo f =
+                Prepara(q, QStringLiteral("insert into huellas (idpersona, hue_dedo, hue_tmp) values (?, ?, ?)")))
+            return f;
         q.addBindValue(idPersona);
         q.addBindValue(dedo);
         q.addBindValue(plantilla);
     } else {
-        q.prepare(QStringLiteral("update huellas set hue_tmp = ? where idpersona = ? and hue_dedo = ?"));
+        if (const Fallo f =
+                Prepara(q, QStringLiteral("update huellas set hue_tmp = ? where idpersona = ? and hue_dedo = ?")))
+            return f;
         q.addBindValue(plantilla);
         q.addBindValue(idPersona);
         q.addBindValue(dedo);

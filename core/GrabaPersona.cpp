@@ -33,7 +33,9 @@ ResultadoGrabacion Inserta(DatosPersona& persona, ConexionLocal& conexion, Dialo
 Fallo Actualiza(const DatosPersona& persona, ConexionLocal& conexion, bool& ajeno)
 {
     QSqlQuery q(conexion.Db());
-    q.prepare(QStringLiteral("select idpersona from personas where per_numero = ? and idpersona <> ?"));
+    if (const Fallo f = Prepara(q, QStringLiteral("select idpersona from personas where per_numero = ? and "
+                                                  "idpersona <> ?")))
+        return f;
     q.addBindValue(persona.per_numero);
     q.addBindValue(persona.idPersona);
     if (const Fallo f = Ejecuta(q))
@@ -41,8 +43,10 @@ Fallo Actualiza(const DatosPersona& persona, ConexionLocal& conexion, bool& ajen
     ajeno = q.next();
     if (ajeno)
         return {};
-    q.prepare(QStringLiteral("update personas set per_apellido = ?, per_nombre = ?, per_nombre_corto = ?, "
-                             "per_numero = ?, per_tipo = ?, per_tarjeta = ? where idpersona = ?"));
+    if (const Fallo f = Prepara(q, QStringLiteral("update personas set per_apellido = ?, per_nombre = ?, "
+                                                  "per_nombre_corto = ?, per_numero = ?, per_tipo = ?, "
+                                                  "per_tarjeta = ? where idpersona = ?")))
+        return f;
     q.addBindValue(persona.per_apellido);
     q.addBindValue(persona.per_nombre);
     q.addBindValue(persona.per_nombre_corto);
@@ -86,9 +90,10 @@ bool BorraPersona(qint32 idPersona, const QString& rutaBase, Dialogos& dialogos)
         fallo = conexion.Abre();
         if (!fallo) {
             QSqlQuery q(conexion.Db());
-            q.prepare(QStringLiteral("delete from personas where idpersona = ?"));
+            fallo = Prepara(q, QStringLiteral("delete from personas where idpersona = ?"));
             q.addBindValue(idPersona);
-            fallo = Ejecuta(q);
+            if (!fallo)
+                fallo = Ejecuta(q);
         }
     }
     if (fallo)

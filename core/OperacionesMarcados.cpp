@@ -1,7 +1,7 @@
 #include "OperacionesMarcados.h"
 
+#include "ConectaRegistrador.h"
 #include "ControlReloj.h"
-#include "ConversionReloj.h"
 #include "Dialogos.h"
 
 #include <algorithm>
@@ -62,19 +62,6 @@ void Muestra(Dialogos& dialogos, const Caja& caja, const QString& descripcion)
     dialogos.Mensaje(caja.texto + descripcion, caja.titulo, Dialogos::Botones::Aceptar, caja.icono);
 }
 
-// A stored value that is no number cannot reach the clock: counted as a
-// connection that could not be made.
-bool Conecta(ControlReloj& czkem, const Registrador& r)
-{
-    if (r.rel_tipo_comunicacion != 0) {
-        qint32 puerto = 0;
-        return !ConversionReloj::ALargo(r.rel_tcp, puerto) && czkem.ConectaTCP(r.rel_ip, puerto);
-    }
-    qint32 puerto = 0, numero = 0, baudios = 0;
-    return !ConversionReloj::DigitoPuerto(r.rel_serie, puerto) && !ConversionReloj::ALargo(r.rel_numero, numero) &&
-           !ConversionReloj::ALargo(r.rel_velocidad, baudios) && czkem.ConectaSerie(puerto, numero, baudios);
-}
-
 bool Ejecuta(Operacion op, ControlReloj& czkem)
 {
     switch (op) {
@@ -115,7 +102,9 @@ void Opera(Operacion op, const QStringList& marcados, const TablaRegistradores& 
         if (!czkem.EstableceClaveComunicacion(r->rel_clave))
             dialogos.Mensaje(QStringLiteral("Error al establecer la clave de comunicacion al registrador ") +
                              r->rel_descripcion);
-        if (Conecta(czkem, *r))
+        // Unlike the transfers, a refused key still tries the connection, and
+        // each operation has its own boxes: only the connect itself is shared.
+        if (ConectaRegistrador(czkem, *r))
             Muestra(dialogos, Ejecuta(op, czkem) ? t.exito : t.fallo, r->rel_descripcion);
         else
             Muestra(dialogos, t.sinConexion, r->rel_descripcion);

@@ -146,7 +146,8 @@ Fallo RecorreSeleccionadas(const TransferenciaReloj& t, const OpcionesSubida& o,
         return f;
     QSqlQuery q(conexion.Db());
     q.setForwardOnly(true);
-    q.prepare(ConsultaSubida(conHuella));
+    if (const Fallo f = Prepara(q, ConsultaSubida(conHuella)))
+        return f;
     if (const Fallo f = Ejecuta(q))
         return f;
     while (q.next()) {

@@ -1,4 +1,4 @@
-#include "BaseLocal.h"
+#include "BasePrueba.h"
 #include "DialogosGuion.h"
 #include "EstadoPrograma.h"
 #include "FuenteTiempo.h"
@@ -11,8 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,14 +20,10 @@
 namespace {
 
 // A person window over a temporary database, with scripted boxes.
-class Banco
+class Banco : public BasePrueba
 {
 public:
-    Banco() : tiempo(QDateTime(QDate(2025, 6, 7), QTime(9, 30)))
-    {
-        estado.cfg.DirQuorvikBD = dir.filePath(QStringLiteral("quorvik.mdb"));
-        QVERIFY(!CreaBaseLocalVacia(estado.cfg.DirQuorvikBD));
-    }
+    Banco() : tiempo(QDateTime(QDate(2025, 6, 7), QTime(9, 30))) { estado.cfg.DirQuorvikBD = ruta; }
 
     frmPersonas& Abre()
     {
@@ -44,29 +38,9 @@ public:
         return *ventana;
     }
 
-    QVariant Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        ConexionLocal c(estado.cfg.DirQuorvikBD);
-        if (c.Abre())
-            return QVariant();
-        QSqlQuery q(c.Db());
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            return QVariant();
-        if (q.next())
-            return q.value(0);
-        return q.lastInsertId();
-    }
-
     qint32 Persona(const QString& apellido, const QString& nombre, qint32 numero, qint32 tipo = 0, qint32 tarjeta = 0)
     {
-        return Ejecuta(QStringLiteral("insert into personas (per_apellido, per_nombre, per_nombre_corto, "
-                                      "per_fecha_alta, per_numero, per_tipo, per_tarjeta) values (?, ?, ?, '20091207', "
-                                      "?, ?, ?)"),
-                       {apellido, nombre, nombre, numero, tipo, tarjeta})
-            .toInt();
+        return BasePrueba::Persona(apellido, nombre, nombre, QStringLiteral("20091207"), numero, tipo, tarjeta);
     }
 
     template <typename T> T* Control(const char* nombre) { return ventana->findChild<T*>(QLatin1String(nombre)); }
@@ -90,7 +64,6 @@ public:
 
     QString UltimaCaja() const { return dialogos.cajas.isEmpty() ? QString() : dialogos.cajas.last().texto; }
 
-    QTemporaryDir dir;
     RelojFijo tiempo;
     EstadoPrograma estado;
     DialogosGuion dialogos;
@@ -324,7 +297,7 @@ void TstFrmPersonas::borrarDejaLasHuellas()
 {
     Banco b;
     const qint32 id = b.Persona(QStringLiteral("Perez"), QStringLiteral("Juan"), 11);
-    b.Ejecuta(QStringLiteral("insert into huellas values (?, '1', 'AAAA')"), {id});
+    b.InsertaHuella(id, 1, QStringLiteral("AAAA"));
     b.Abre();
     b.Elige(id);
     b.Click("cmdBorrar");

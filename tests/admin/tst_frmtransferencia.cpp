@@ -1,6 +1,6 @@
-#include "BaseLocal.h"
+#include "BasePrueba.h"
 #include "ClaveUsuarioReloj.h"
-#include "ControlRelojEspia.h"
+#include "ControlRelojGrabado.h"
 #include "ControlZk.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
@@ -16,8 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,14 +28,13 @@ namespace {
 
 // The upload and download windows against the emulated clock, on a temporary
 // program folder and database.
-class Banco
+class Banco : public BasePrueba
 {
 public:
     Banco() : tiempo(QDateTime(QDate(2025, 6, 7), QTime(9, 30))), control(tiempo)
     {
         estado.carpetaPrograma = dir.path();
-        estado.cfg.DirQuorvikBD = dir.filePath(QStringLiteral("quorvik.mdb"));
-        QVERIFY(!CreaBaseLocalVacia(estado.cfg.DirQuorvikBD));
+        estado.cfg.DirQuorvikBD = ruta;
         control.FijaEsperaMs(3000);
         control.FijaRed(ControlZk::Red::Tcp);
         OpcionesEmulador o;
@@ -53,34 +50,17 @@ public:
 
     template <typename V> V& Abre(std::unique_ptr<V>& ventana)
     {
-        auto e = std::make_unique<ControlRelojEspia>(control);
-        espia = e.get();
-        ventana = std::make_unique<V>(estado, reloj, std::move(e), dialogos, tiempo);
+        auto g = std::make_unique<ControlRelojGrabado>(control);
+        grabado = g.get();
+        ventana = std::make_unique<V>(estado, reloj, std::move(g), dialogos, tiempo);
         ventana->show();
         return *ventana;
     }
 
-    QVariant Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        ConexionLocal c(estado.cfg.DirQuorvikBD);
-        if (c.Abre())
-            return QVariant();
-        QSqlQuery q(c.Db());
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            return QVariant();
-        if (q.next())
-            return q.value(0);
-        return q.lastInsertId();
-    }
-
-    QTemporaryDir dir;
     RelojFijo tiempo;
     EmuladorReloj emulador;
     ControlZk control;
-    ControlRelojEspia* espia = nullptr;
+    ControlRelojGrabado* grabado = nullptr;
     Registrador reloj;
     EstadoPrograma estado;
     DialogosGuion dialogos;
@@ -105,11 +85,9 @@ private slots:
 void TstFrmTransferencia::subidaDesdeLaVentana()
 {
     Banco b;
-    const qint32 ana = b.Ejecuta(QStringLiteral("insert into personas (per_apellido, per_nombre, per_nombre_corto, "
-                                                "per_fecha_alta, per_numero, per_tipo, per_tarjeta) "
-                                                "values ('Gil', 'Ana', 'Ana G', '20240105', 501, 0, 42)"))
-                           .toInt();
-    b.Ejecuta(QStringLiteral("insert into huellas values (?, '2', ?)"), {ana, QStringLiteral("AAECAw==")});
+    const qint32 ana = b.Persona(QStringLiteral("Gil"), QStringLiteral("Ana"), QStringLiteral("Ana G"),
+                                 QStringLiteral("20240105"), 501, 0, 42);
+    b.InsertaHuella(ana, 2, QStringLiteral("AAECAw=="));
     QFile instalacion(RutaInstalacion(b.dir.path()));
     QVERIFY(instalacion.open(QIODevice::WriteOnly));
     instalacion.write("ClaveUsuarioReloj=x9\n");
@@ -123,7 +101,7 @@ void TstFrmTransferencia::subidaDesdeLaVentana()
     QVERIFY(Hijo<QCheckBox>(v.get(), "chkHuella")->isChecked());
     QVERIFY(!Hijo<QCheckBox>(v.get(), "chkForzarHuella")->isChecked());
     QCOMPARE(Hijo<QDateEdit>(v.get(), "dtpFecha")->date(), QDate(2025, 6, 7));
-    QCOMPARE(b.espia->llamadas.first(), QStringLiteral("FijaIndicadorTransferencia"));
+    QCOMPARE(b.grabado->Llamadas().first(), QStringLiteral("FijaIndicadorTransferencia"));
     QTreeWidget* lista = Hijo<QTreeWidget>(v.get(), "lvPersonas");
     QCOMPARE(lista->topLevelItemCount(), 1);
     QCOMPARE(lista->topLevelItem(0)->text(2), QStringLiteral("Ana G"));
@@ -218,7 +196,7 @@ void TstFrmTransferencia::descargaDesdeLaVentana()
              QStringLiteral("602/Us 2/1/102"));
     QCOMPARE(b.Ejecuta(QStringLiteral("select hue_dedo || '/' || hue_tmp from huellas")).toString(),
              QStringLiteral("4/") + QString::fromLatin1(QByteArray("cuatro").toBase64()));
-    QCOMPARE(b.espia->llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado->Llamadas().last(), QStringLiteral("Desconecta"));
 }
 
 int main(int argc, char** argv)

@@ -1,4 +1,5 @@
 #include "BaseLocal.h"
+#include "BasePrueba.h"
 #include "DialogosGuion.h"
 #include "MotorHuellasGuion.h"
 #include "frmURU.h"
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -40,17 +40,13 @@ char* toString(const Huella& h)
 }
 
 // An empty local database with one person, a scripted engine and scripted boxes.
-class Banco
+class Banco : public BasePrueba
 {
 public:
     explicit Banco(int resultadoInicial = 0, int veces = 3) : motor(resultadoInicial, veces)
     {
-        ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-        QVERIFY(!CreaBaseLocalVacia(ruta));
         persona.idPersona =
-            Ejecuta(QStringLiteral("insert into personas (per_apellido, per_nombre, per_numero, per_tipo) "
-                                   "values ('Pérez', 'Juan José', 1234, 0)"))
-                .toInt();
+            Persona(QStringLiteral("Pérez"), QStringLiteral("Juan José"), QVariant(), QVariant(), 1234, 0, QVariant());
         persona.per_apellido = QStringLiteral("Pérez");
         persona.per_nombre = QStringLiteral("Juan José");
         persona.per_numero = 1234;
@@ -61,25 +57,6 @@ public:
         ventana = std::make_unique<frmURU>(motor, dialogos, persona, ruta);
         ventana->show();
         return *ventana;
-    }
-
-    QVariant Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        ConexionLocal c(ruta);
-        if (c.Abre())
-            return QVariant();
-        QSqlQuery q(c.Db());
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            return QVariant();
-        return q.lastInsertId();
-    }
-
-    void Inserta(int id, int dedo, const QString& plantilla)
-    {
-        Ejecuta(QStringLiteral("insert into huellas values (?, ?, ?)"), {id, dedo, plantilla});
     }
 
     QList<Huella> Huellas()
@@ -110,8 +87,6 @@ public:
         motor.Termina(true, plantilla);
     }
 
-    QTemporaryDir dir;
-    QString ruta;
     DialogosGuion dialogos;
     MotorHuellasGuion motor;
     DatosPersona persona;
@@ -223,7 +198,7 @@ void TstFrmURU::personaNoGuardadaNoEnrola()
 {
     QFETCH(int, id);
     Banco b;
-    b.Inserta(id, 6, QStringLiteral("DE NADIE"));
+    b.InsertaHuella(id, 6, QStringLiteral("DE NADIE"));
     b.persona.idPersona = id;
     frmURU& w = b.Abre();
     QCOMPARE(b.Status(), QStringLiteral("Grabe la persona antes de registrar sus huellas"));
@@ -329,7 +304,7 @@ void TstFrmURU::aceptarGrabaLaHuella()
 void TstFrmURU::duplicadaConservaLaAnterior()
 {
     Banco b;
-    b.Inserta(b.persona.idPersona, 6, QStringLiteral("VIEJA"));
+    b.InsertaHuella(b.persona.idPersona, 6, QStringLiteral("VIEJA"));
     b.Abre();
     b.Enrola(QStringLiteral("NUEVA"));
     QCOMPARE(b.dialogos.cajas.size(), 2);
@@ -407,9 +382,9 @@ void TstFrmURU::borrarQuitaUnSoloDedo()
 {
     Banco b;
     const int id = b.persona.idPersona;
-    b.Inserta(id, 5, QStringLiteral("PULGAR"));
-    b.Inserta(id, 6, QStringLiteral("INDICE"));
-    b.Inserta(id + 1, 6, QStringLiteral("OTRA PERSONA"));
+    b.InsertaHuella(id, 5, QStringLiteral("PULGAR"));
+    b.InsertaHuella(id, 6, QStringLiteral("INDICE"));
+    b.InsertaHuella(id + 1, 6, QStringLiteral("OTRA PERSONA"));
     b.Abre();
     b.Click("cmdBorrar");
     QCOMPARE(b.Huellas(), QList<Huella>({{id, QStringLiteral("5"), QStringLiteral("PULGAR")},

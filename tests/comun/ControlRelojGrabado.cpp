@@ -1,5 +1,16 @@
 #include "ControlRelojGrabado.h"
 
+QStringList ControlRelojGrabado::Llamadas(const QStringList& solo) const
+{
+    QStringList nombres;
+    for (const QString& l : llamadas) {
+        const QString nombre = l.left(l.indexOf(QLatin1Char('(')));
+        if (solo.isEmpty() || solo.contains(nombre))
+            nombres.append(nombre);
+    }
+    return nombres;
+}
+
 bool ControlRelojGrabado::Anota(const QString& llamada)
 {
     llamadas.append(llamada);

@@ -14,6 +14,9 @@ class ControlRelojGrabado final : public ControlReloj
 public:
     explicit ControlRelojGrabado(ControlReloj& real) : m_real(real) {}
 
+    // The calls so far by name alone; with a filter, only those names.
+    QStringList Llamadas(const QStringList& solo = {}) const;
+
     QStringList llamadas;
     std::function<bool(const QString& llamada)> falla;
 

@@ -1,4 +1,5 @@
 #include "BaseLocal.h"
+#include "BasePrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@ private slots:
     void baseVaciaTieneLasCincoTablasYUnaFila();
     void columnasNulasSeLeenComoCero();
     void conexionSeCierraAlSalir();
+    void sentenciaNoPreparada_data();
+    void sentenciaNoPreparada();
 };
 
 void TstBaseLocal::rutaInutilizable_data()
@@ -87,10 +90,8 @@ void TstBaseLocal::baseVaciaTieneLasCincoTablasYUnaFila()
 
 void TstBaseLocal::columnasNulasSeLeenComoCero()
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-    QVERIFY(!CreaBaseLocalVacia(ruta));
-    ConexionLocal c(ruta);
+    BasePrueba b;
+    ConexionLocal c(b.ruta);
     QVERIFY(!c.Abre());
     QSqlQuery q(c.Db());
     QVERIFY(q.exec(QStringLiteral("insert into registradores (rel_numero, rel_descripcion) values ('1', 'A')")));
@@ -103,18 +104,43 @@ void TstBaseLocal::columnasNulasSeLeenComoCero()
 
 void TstBaseLocal::conexionSeCierraAlSalir()
 {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-    QVERIFY(!CreaBaseLocalVacia(ruta));
+    BasePrueba b;
     const int antes = QSqlDatabase::connectionNames().size();
     {
-        ConexionLocal c(ruta);
+        ConexionLocal c(b.ruta);
         QVERIFY(!c.Abre());
         QSqlQuery q(c.Db());
         QVERIFY(q.exec(QStringLiteral("select 1")));
         QCOMPARE(QSqlDatabase::connectionNames().size(), antes + 1);
     }
     QCOMPARE(QSqlDatabase::connectionNames().size(), antes);
+}
+
+void TstBaseLocal::sentenciaNoPreparada_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<qint32>("numero");
+    QTest::newRow("bien") << "select per_numero from personas where idpersona = ?" << qint32(0);
+    QTest::newRow("falta la tabla") << "select per_numero from gente where idpersona = ?" << Fallo::FaltaTabla;
+    QTest::newRow("falta el campo") << "select per_dni from personas where idpersona = ?" << Fallo::FaltaCampo;
+}
+
+// What prepare refused keeps its own number; run anyway, it would only be a
+// refused statement.
+void TstBaseLocal::sentenciaNoPreparada()
+{
+    QFETCH(QString, sql);
+    QFETCH(qint32, numero);
+    BasePrueba b;
+    ConexionLocal c(b.ruta);
+    QVERIFY(!c.Abre());
+    QSqlQuery q(c.Db());
+    const Fallo f = Prepara(q, sql);
+    QCOMPARE(f.numero, numero);
+    if (numero == 0) {
+        q.addBindValue(1);
+        QVERIFY(!Ejecuta(q));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstBaseLocal)

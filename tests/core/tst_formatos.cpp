@@ -17,6 +17,7 @@ private slots:
     void numeroInicial_data();
     void numeroInicial();
     void cp1252IdaYVuelta();
+    void cp1252SinAsignar();
 };
 
 void TstFormatos::horaDelDiaRedondea_data()
@@ -89,6 +90,17 @@ void TstFormatos::cp1252IdaYVuelta()
     QCOMPARE(b, QByteArray("Pe\xf1"
                            "a \x80 \x92"));
     QCOMPARE(De1252(b), t);
+}
+
+// The five bytes the code page leaves unassigned read back as the same C1
+// control, and no character is ever written as one of them.
+void TstFormatos::cp1252SinAsignar()
+{
+    const QByteArray libres("\x81\x8d\x8f\x90\x9d");
+    const QString controles = QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+    QCOMPARE(De1252(libres), controles);
+    QCOMPARE(A1252(controles), QByteArray("?????"));
+    QCOMPARE(A1252(QStringLiteral("\u0080\u0100\u2019")), QByteArray("??\x92"));
 }
 
 QTEST_GUILESS_MAIN(TstFormatos)

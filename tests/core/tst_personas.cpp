@@ -1,5 +1,6 @@
 #include "AltaPersona.h"
 #include "BaseLocal.h"
+#include "BasePrueba.h"
 #include "BuscaIdPersona.h"
 #include "CargaPersonas.h"
 #include "ClaveUsuarioReloj.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,44 +22,16 @@ Q_DECLARE_METATYPE(CampoPersona)
 namespace {
 
 // An empty local database in a temporary folder.
-class Base
+class Base : public BasePrueba
 {
 public:
-    Base()
-    {
-        ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-        QVERIFY(!CreaBaseLocalVacia(ruta));
-    }
-
-    QVariant Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        ConexionLocal c(ruta);
-        if (c.Abre())
-            return QVariant();
-        QSqlQuery q(c.Db());
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            return QStringLiteral("fallo: ") + q.lastError().text();
-        if (q.next())
-            return q.value(0);
-        return q.lastInsertId();
-    }
-
     qint32 Persona(const QString& apellido, const QString& nombre, qint32 numero, const QVariant& fecha = {},
                    const QVariant& tarjeta = {})
     {
-        return Ejecuta(
-                   QStringLiteral("insert into personas (per_apellido, per_nombre, per_nombre_corto, "
-                                  "per_fecha_alta, per_numero, per_tipo, per_tarjeta) values (?, ?, ?, ?, ?, 0, ?)"),
-                   {apellido, nombre, nombre.left(6), fecha.isValid() ? fecha : QVariant(QStringLiteral("20240105")),
-                    numero, tarjeta})
-            .toInt();
+        return BasePrueba::Persona(apellido, nombre, nombre.left(6),
+                                   fecha.isValid() ? fecha : QVariant(QStringLiteral("20240105")), numero, 0, tarjeta);
     }
 
-    QTemporaryDir dir;
-    QString ruta;
     DialogosGuion dialogos;
 };
 
@@ -98,6 +70,7 @@ private slots:
     void actualizaSinTocarLaFecha();
     void actualizaConNumeroAjenoNoEscribe();
     void buscaIdPersonaYFaltaHuella();
+    void tablaFaltanteConSuNumero();
     void seleccionSubida_data();
     void seleccionSubida();
     void seleccionDescarga_data();
@@ -400,7 +373,7 @@ void TstPersonas::buscaIdPersonaYFaltaHuella()
     QCOMPARE(BuscaIdPersona(b.ruta, 77, f), id);
     QVERIFY(!f);
     QCOMPARE(BuscaIdPersona(b.ruta, 78, f), -3);
-    b.Ejecuta(QStringLiteral("insert into huellas values (?, '3', 'AAAA')"), {id});
+    b.InsertaHuella(id, 3, QStringLiteral("AAAA"));
     ConexionLocal c(b.ruta);
     QVERIFY(!c.Abre());
     QVERIFY(!FaltaHuella(id, QStringLiteral("3"), c, f));
@@ -409,6 +382,26 @@ void TstPersonas::buscaIdPersonaYFaltaHuella()
     QVERIFY(c.Db().isOpen());
     QCOMPARE(BuscaIdPersona(QStringLiteral("/no/existe.mdb"), 77, f), -3);
     QCOMPARE(f.numero, Fallo::Generico);
+}
+
+// A missing table is reported as such, not as a refused statement.
+void TstPersonas::tablaFaltanteConSuNumero()
+{
+    Base b;
+    const qint32 id = b.Persona(QStringLiteral("Perez"), QStringLiteral("Juan"), 10);
+    b.Ejecuta(QStringLiteral("drop table personas"));
+    Fallo f;
+    QCOMPARE(BuscaIdPersona(b.ruta, 10, f), -3);
+    QCOMPARE(f.numero, Fallo::FaltaTabla);
+    DatosPersona p = Nueva(QStringLiteral("Perez"), QStringLiteral("Juan"), 10);
+    p.idPersona = id;
+    QCOMPARE(GrabaPersona(p, false, b.ruta, b.dialogos), ResultadoGrabacion::Fallida);
+    QVERIFY(!BorraPersona(id, b.ruta, b.dialogos));
+    QCOMPARE(b.dialogos.cajas.size(), 2);
+    for (const DialogosGuion::Caja& caja : std::as_const(b.dialogos.cajas)) {
+        QVERIFY2(caja.texto.startsWith(QStringLiteral("-2147217865  ")), qPrintable(caja.texto));
+        QCOMPARE(caja.titulo, QStringLiteral("Error."));
+    }
 }
 
 void TstPersonas::seleccionSubida_data()

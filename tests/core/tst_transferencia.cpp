@@ -1,5 +1,6 @@
 #include "BaseLocal.h"
-#include "ControlRelojEspia.h"
+#include "BasePrueba.h"
+#include "ControlRelojGrabado.h"
 #include "ControlZk.h"
 #include "DescargaPersonas.h"
 #include "DialogosGuion.h"
@@ -12,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -29,15 +29,13 @@ QString Plantilla(int semilla, int largo)
 }
 
 // A local database, an emulated clock on 127.0.0.1 and a clock control that
-// talks to it, seen through a spy.
-class Banco
+// talks to it, seen through a recorder.
+class Banco : public BasePrueba
 {
 public:
     explicit Banco(bool byN = true, const QString& nombreBase = QStringLiteral("quorvik.mdb"))
-        : tiempo(QDateTime(QDate(2025, 6, 7), QTime(9, 30))), control(tiempo), espia(control)
+        : BasePrueba(nombreBase), tiempo(QDateTime(QDate(2025, 6, 7), QTime(9, 30))), control(tiempo), grabado(control)
     {
-        ruta = dir.filePath(nombreBase);
-        QVERIFY(!CreaBaseLocalVacia(ruta));
         control.FijaEsperaMs(3000);
         control.FijaRed(ControlZk::Red::Tcp);
         OpcionesEmulador o;
@@ -55,23 +53,7 @@ public:
 
     TransferenciaReloj T()
     {
-        return {espia, reloj, dialogos, ruta, [this](const QString& t) { informes.append(t); }};
-    }
-
-    QVariant Ejecuta(const QString& sql, const QVariantList& valores = {})
-    {
-        ConexionLocal c(ruta);
-        if (c.Abre())
-            return QVariant();
-        QSqlQuery q(c.Db());
-        q.prepare(sql);
-        for (const QVariant& v : valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            return QVariant();
-        if (q.next())
-            return q.value(0);
-        return q.lastInsertId();
+        return {grabado, reloj, dialogos, ruta, [this](const QString& t) { informes.append(t); }};
     }
 
     QStringList Filas(const QString& sql)
@@ -94,16 +76,7 @@ public:
     qint32 Persona(const QString& corto, qint32 numero, qint32 tipo, qint32 tarjeta,
                    const QString& alta = QStringLiteral("20240105"))
     {
-        return Ejecuta(QStringLiteral(
-                           "insert into personas (per_apellido, per_nombre, per_nombre_corto, "
-                           "per_fecha_alta, per_numero, per_tipo, per_tarjeta) values ('A', 'N', ?, ?, ?, ?, ?)"),
-                       {corto, alta, numero, tipo, tarjeta})
-            .toInt();
-    }
-
-    void Huella(qint32 id, int dedo, const QString& plantilla)
-    {
-        Ejecuta(QStringLiteral("insert into huellas values (?, ?, ?)"), {id, QString::number(dedo), plantilla});
+        return BasePrueba::Persona(QStringLiteral("A"), QStringLiteral("N"), corto, alta, numero, tipo, tarjeta);
     }
 
     QList<quint16> Ordenes(std::initializer_list<quint16> solo)
@@ -123,12 +96,10 @@ public:
         return textos;
     }
 
-    QTemporaryDir dir;
-    QString ruta;
     RelojFijo tiempo;
     EmuladorReloj emulador;
     ControlZk control;
-    ControlRelojEspia espia;
+    ControlRelojGrabado grabado;
     Registrador reloj;
     DialogosGuion dialogos;
     QStringList informes;
@@ -184,10 +155,10 @@ void TstTransferencia::idaYVuelta()
     const qint32 luis = b.Persona(QStringLiteral("Luis"), 502, 1, 0);
     b.Persona(QStringLiteral("Sin huella"), 503, 0, 9);
     const QStringList plantillas{Plantilla(3, 500), Plantilla(5, 1200), Plantilla(7, 3)};
-    b.Huella(ana, 6, plantillas[0]);
-    b.Huella(luis, 0, Plantilla(9, 40));
-    b.Huella(ana, 0, plantillas[1]);
-    b.Huella(ana, 9, plantillas[2]);
+    b.InsertaHuella(ana, 6, plantillas[0]);
+    b.InsertaHuella(luis, 0, Plantilla(9, 40));
+    b.InsertaHuella(ana, 0, plantillas[1]);
+    b.InsertaHuella(ana, 9, plantillas[2]);
 
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Todas;
@@ -202,12 +173,12 @@ void TstTransferencia::idaYVuelta()
     const QString l = byN ? QStringLiteral("LeeUsuarioByN") : QStringLiteral("LeeUsuarioColor");
     const QString h = byN ? QStringLiteral("EscribeHuellaByN") : QStringLiteral("EscribeHuellaColor");
     const QString t = QStringLiteral("FijaNumeroTarjeta");
-    QCOMPARE(b.espia.Llamadas(kEscrituras), QStringList({u, l, t, u, h, h, h, u, l, t, u, h}));
+    QCOMPARE(b.grabado.Llamadas(kEscrituras), QStringList({u, l, t, u, h, h, h, u, l, t, u, h}));
     using namespace ProtocoloZk;
     QCOMPARE(b.Ordenes({CmdUsuarioEscribe, CmdPlantillaEscribe}),
              QList<quint16>({CmdUsuarioEscribe, CmdUsuarioEscribe, CmdPlantillaEscribe, CmdPlantillaEscribe,
                              CmdPlantillaEscribe, CmdUsuarioEscribe, CmdUsuarioEscribe, CmdPlantillaEscribe}));
-    QCOMPARE(b.espia.llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
     QVERIFY(b.informes.contains(QStringLiteral("Subiendo a Ana Gil, tarjeta: 700123 OK")));
     QVERIFY(b.informes.contains(QStringLiteral("Subiendo a Ana Gil, idenroll: 501, dedo: 9 OK")));
     // The installation's password went with every user.
@@ -220,7 +191,7 @@ void TstTransferencia::idaYVuelta()
     // Back into an empty database.
     Banco vuelta(byN, QStringLiteral("vacia.mdb"));
     vuelta.control.FijaEsperaMs(3000);
-    TransferenciaReloj tv{b.espia, b.reloj, vuelta.dialogos, vuelta.ruta, {}};
+    TransferenciaReloj tv{b.grabado, b.reloj, vuelta.dialogos, vuelta.ruta, {}};
     QList<FilaReloj> usuarios;
     QVERIFY(BuscaPersonasEnRegistrador(tv, usuarios));
     QCOMPARE(usuarios.size(), 2);
@@ -244,21 +215,21 @@ void TstTransferencia::idaYVuelta()
                                          "on p.idpersona = h.idpersona order by p.per_numero, h.hue_dedo")),
              QStringList({QStringLiteral("501|0|") + plantillas[1], QStringLiteral("501|6|") + plantillas[0],
                           QStringLiteral("501|9|") + plantillas[2], QStringLiteral("502|0|") + Plantilla(9, 40)}));
-    QCOMPARE(b.espia.llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
 }
 
 void TstTransferencia::reemplazoBorraAntesDeCadaHuella()
 {
     Banco b(false);
     const qint32 ana = b.Persona(QStringLiteral("Ana"), 501, 0, 0);
-    b.Huella(ana, 1, Plantilla(3, 50));
-    b.Huella(ana, 2, Plantilla(4, 50));
+    b.InsertaHuella(ana, 1, Plantilla(3, 50));
+    b.InsertaHuella(ana, 2, Plantilla(4, 50));
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Todas;
     o.forzarHuella = true;
     SubePersonasRegistrador(b.T(), o, {}, QString());
     // The first delete finds no user yet on the clock; it is not looked at.
-    QCOMPARE(b.espia.Llamadas(kEscrituras),
+    QCOMPARE(b.grabado.Llamadas(kEscrituras),
              QStringList({QStringLiteral("BorraHuellaColor"), QStringLiteral("EscribeUsuarioColor"),
                           QStringLiteral("EscribeHuellaColor"), QStringLiteral("BorraHuellaColor"),
                           QStringLiteral("EscribeHuellaColor")}));
@@ -275,7 +246,7 @@ void TstTransferencia::sinHuellaSubeCadaPersona()
     o.huella = false;
     o.forzarHuella = true;
     SubePersonasRegistrador(b.T(), o, {}, QString());
-    QCOMPARE(b.espia.Llamadas(kEscrituras),
+    QCOMPARE(b.grabado.Llamadas(kEscrituras),
              QStringList({QStringLiteral("EscribeUsuarioByN"), QStringLiteral("EscribeUsuarioByN")}));
     QCOMPARE(b.Cajas(), QStringList{QStringLiteral("FIN. Huellas subidas correctamente = 0. Huellas NO subidas = 0")});
 }
@@ -285,7 +256,7 @@ void TstTransferencia::fallosDeUsuarioYTarjeta()
     // A ByN clock takes no negative enrolment: every step fails and the upload goes on.
     Banco b;
     const qint32 id = b.Persona(QStringLiteral("Neg"), -5, 0, 12);
-    b.Huella(id, 1, Plantilla(3, 20));
+    b.InsertaHuella(id, 1, Plantilla(3, 20));
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Todas;
     o.tarjetas = true;
@@ -314,7 +285,7 @@ void TstTransferencia::seleccionDeLaSubida()
     const qint32 manana = b.Persona(QStringLiteral("Manana"), 502, 0, 0, QStringLiteral("20250608"));
     const qint32 nueva = b.Persona(QStringLiteral("Sin fila"), 503, 0, 0);
     for (qint32 id : {hoy, manana, nueva})
-        b.Huella(id, 1, Plantilla(id, 10));
+        b.InsertaHuella(id, 1, Plantilla(id, 10));
     OpcionesSubida o;
     o.seleccion = SeleccionSubida::Fecha;
     o.desde = b.tiempo.Ahora();
@@ -356,7 +327,7 @@ void TstTransferencia::borradoSoloDeLasElegidas()
     QCOMPARE(b.informes, QStringList{QStringLiteral("Procesando a: Ana = OK")});
     QCOMPARE(b.Cajas(),
              QStringList{QStringLiteral("FIN. Se han borrado correctamente todas las personas seleccionadas")});
-    QCOMPARE(b.espia.llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
 }
 
 void TstTransferencia::borradoConFallos()
@@ -371,7 +342,7 @@ void TstTransferencia::borradoConFallos()
              QStringList({QStringLiteral("Procesando a: Ana = ERR"), QStringLiteral("Procesando a: Luis = ERR")}));
     QCOMPARE(b.Cajas(), QStringList{QStringLiteral("FIN. Alguna de las personas seleccionadas puede no haberse borrado "
                                                    "completamente ya que no se pudieron borrar 2 huellas")});
-    QCOMPARE(b.espia.Llamadas({QStringLiteral("BorraUsuarioColor")}).size(), 2);
+    QCOMPARE(b.grabado.Llamadas({QStringLiteral("BorraUsuarioColor")}).size(), 2);
 }
 
 namespace {
@@ -430,7 +401,7 @@ void TstTransferencia::sobrescribir()
     Banco b;
     CargaReloj(b);
     const qint32 ana = b.Persona(QStringLiteral("Ana"), 501, 0, 0);
-    b.Huella(ana, 3, QStringLiteral("guardada"));
+    b.InsertaHuella(ana, 3, QStringLiteral("guardada"));
     OpcionesDescarga o;
     o.seleccion = SeleccionDescarga::Todas;
     o.sobrescribir = sobrescribir;
@@ -474,11 +445,11 @@ void TstTransferencia::filaNoNumericaSinTomar()
     // Taken, the row cannot become a person: the download stops there, and still lets go of the clock.
     filas[0].marcado = true;
     b.dialogos.cajas.clear();
-    b.espia.llamadas.clear();
+    b.grabado.llamadas.clear();
     DescargaPersonas(b.T(), o, filas, b.tiempo.Ahora().date());
     QCOMPARE(b.Cajas().size(), 1);
     QVERIFY2(b.Cajas().first().startsWith(QStringLiteral("se ha producido el error 13 ")), qPrintable(b.Cajas()[0]));
-    QCOMPARE(b.espia.llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
 }
 
 void TstTransferencia::personaSinIdSeSalta()
@@ -556,7 +527,7 @@ void TstTransferencia::conexionFallida()
     if (operacion != 3) {
         QCOMPARE(b.dialogos.cajas.first().titulo, QStringLiteral("Error de conexion."));
         QCOMPARE(b.dialogos.cajas.first().icono, Dialogos::Icono::Advertencia);
-        QVERIFY(b.espia.llamadas.contains(QStringLiteral("Desconecta")));
+        QVERIFY(b.grabado.Llamadas().contains(QStringLiteral("Desconecta")));
     }
     QCOMPARE(b.Ejecuta(QStringLiteral("select count(*) from personas")).toInt(), 1);
 }
@@ -571,8 +542,8 @@ void TstTransferencia::claveRechazada()
     DescargaPersonas(b.T(), {}, {}, b.tiempo.Ahora().date());
     const QString caja = QStringLiteral("Error al establecer la clave de comunicacion al registrador Entrada");
     QCOMPARE(b.Cajas(), QStringList({caja, caja, caja}));
-    QVERIFY(!b.espia.llamadas.contains(QStringLiteral("ConectaTCP")));
-    QVERIFY(!b.espia.llamadas.contains(QStringLiteral("Desconecta")));
+    QVERIFY(!b.grabado.Llamadas().contains(QStringLiteral("ConectaTCP")));
+    QVERIFY(!b.grabado.Llamadas().contains(QStringLiteral("Desconecta")));
     QList<FilaReloj> filas;
     QVERIFY(!BuscaPersonasEnRegistrador(b.T(), filas));
     QCOMPARE(b.Cajas().last(), QStringLiteral("Error de datos, no se puede establecer la clave de comunicacion"));
@@ -586,19 +557,19 @@ void TstTransferencia::falloDeBaseDesconecta()
     SubePersonasRegistrador(b.T(), o, {}, QString());
     QCOMPARE(b.Cajas().size(), 1);
     QVERIFY2(b.Cajas()[0].startsWith(QStringLiteral("se ha producido el error ")), qPrintable(b.Cajas()[0]));
-    QCOMPARE(b.espia.llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
 
     b.dialogos.cajas.clear();
     b.ruta = b.dir.filePath(QStringLiteral("no-esta.mdb"));
     BorraPersonasRegistrador(b.T(), o, {});
     QCOMPARE(b.Cajas().size(), 1);
     QVERIFY(b.Cajas()[0].startsWith(QStringLiteral("se ha producido el error -2147467259 ")));
-    QCOMPARE(b.espia.llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
 
     b.dialogos.cajas.clear();
     DescargaPersonas(b.T(), {}, Lista(), b.tiempo.Ahora().date());
     QCOMPARE(b.Cajas().size(), 1);
-    QCOMPARE(b.espia.llamadas.last(), QStringLiteral("Desconecta"));
+    QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
     // No connection to a local database was left behind.
     for (const QString& nombre : QSqlDatabase::connectionNames())
         QVERIFY2(!nombre.startsWith(QStringLiteral("quorvik-local-")), qPrintable(nombre));
