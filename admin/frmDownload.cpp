@@ -115,8 +115,10 @@ void frmDownload::ArmaVentana()
     connect(cmdNavegarReg, &QToolButton::clicked, this, &frmDownload::BuscaPersonasEnRegistrador);
     connect(cmdTodos, &QToolButton::clicked, this, [this] { MarcaTodas(true); });
     connect(cmdNinguno, &QToolButton::clicked, this, [this] { MarcaTodas(false); });
-    connect(lvPersonasREG->header(), &QHeaderView::sectionClicked, this,
-            [this](int columna) { lvPersonasREG->sortItems(columna, Qt::AscendingOrder); });
+    connect(lvPersonasREG->header(), &QHeaderView::sectionClicked, this, [this](int columna) {
+        m_columnaOrden = columna;
+        lvPersonasREG->sortItems(columna, Qt::AscendingOrder);
+    });
     connect(cmdDescargar, &QToolButton::clicked, this, &frmDownload::DescargaPersonas);
     connect(cmdSalir, &QToolButton::clicked, this, &QDialog::close);
 }
@@ -160,8 +162,8 @@ void frmDownload::BuscaPersonasEnRegistrador()
             item->setCheckState(0, Qt::Unchecked);
             lvPersonasREG->insertTopLevelItem(0, item);
         }
-        if (lvPersonasREG->isSortingEnabled())
-            lvPersonasREG->sortItems(lvPersonasREG->sortColumn(), Qt::AscendingOrder);
+        if (m_columnaOrden >= 0)
+            lvPersonasREG->sortItems(m_columnaOrden, Qt::AscendingOrder);
     }
     Ocupa(false);
 }

@@ -50,6 +50,7 @@ private:
     const FuenteTiempo& m_tiempo;
     bool m_ocupado = false;
     bool m_abierta = false;
+    int m_columnaOrden = -1; // none until a header click; then each browse sorts by it
 
     QGroupBox* framePersonasREG = nullptr;
     QTreeWidget* lvPersonasREG = nullptr;

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 frmUpload::frmUpload(EstadoPrograma& estado, const Registrador& registrador, std::unique_ptr<ControlReloj> czkem,
                      Dialogos& dialogos, const FuenteTiempo& tiempo, QWidget* padre)
@@ -156,7 +157,8 @@ void frmUpload::BuscaPersonasEnBase()
                                                       p.per_nombre_corto, p.per_apellido, p.per_nombre});
         item->setCheckState(0, Qt::Unchecked);
     }
-    lvPersonas->sortItems(0, Qt::AscendingOrder);
+    // The first column at load; a header click has since made its own the key.
+    lvPersonas->sortItems(std::max(lvPersonas->sortColumn(), 0), Qt::AscendingOrder);
 }
 
 void frmUpload::MarcaTodas(bool marcadas)

@@ -6,7 +6,7 @@
 #include <QDate>
 
 bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QString& fechaAlta,
-                         const QList<FilaMarcada>& lista, const QDateTime& desde, Fallo& fallo)
+                         const QList<FilaMarcada>& lista, bool sinFilaSeToma, const QDateTime& desde, Fallo& fallo)
 {
     switch (seleccion) {
     case SeleccionSubida::Todas:
@@ -16,7 +16,7 @@ bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QStr
         for (const FilaMarcada& fila : lista)
             if (fila.texto == texto)
                 return fila.marcado;
-        return false;
+        return sinFilaSeToma;
     }
     case SeleccionSubida::Fecha: {
         const QDate alta = QDate::fromString(fechaAlta, QStringLiteral("yyyyMMdd"));

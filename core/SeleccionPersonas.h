@@ -20,12 +20,14 @@ enum class SeleccionSubida
     Fecha      // the persons registered from the picker's moment on
 };
 
-// Whether the upload or the deletion takes a person. Under Seleccion a person
-// needs a checked row in the list: one the operator never saw is not taken.
+// Whether the upload or the deletion takes a person. Under Seleccion an
+// unchecked row leaves the person out; a person with no row (added after the
+// list was filled) is taken only when `sinFilaSeToma`: the upload sends them,
+// the deletion never removes a user the operator did not choose.
 // Under Fecha the stored yyyymmdd counts from the start of its day; a date
 // that cannot be read fails.
 bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QString& fechaAlta,
-                         const QList<FilaMarcada>& lista, const QDateTime& desde, Fallo& fallo);
+                         const QList<FilaMarcada>& lista, bool sinFilaSeToma, const QDateTime& desde, Fallo& fallo);
 
 enum class SeleccionDescarga
 {

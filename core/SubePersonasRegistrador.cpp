@@ -139,7 +139,7 @@ QString ConsultaSubida(bool conHuella)
 // Walks the selected rows of the query, pumping events once per row.
 template <typename F>
 Fallo RecorreSeleccionadas(const TransferenciaReloj& t, const OpcionesSubida& o, const QList<FilaMarcada>& lista,
-                           bool conHuella, F&& porFila)
+                           bool conHuella, bool sinFilaSeToma, F&& porFila)
 {
     ConexionLocal conexion(t.rutaBase);
     if (const Fallo f = conexion.Abre())
@@ -154,7 +154,7 @@ Fallo RecorreSeleccionadas(const TransferenciaReloj& t, const OpcionesSubida& o,
         QCoreApplication::processEvents();
         FilaSubida fila;
         Fallo f = LeeFila(q, conHuella, fila);
-        if (!f && PersonaSeleccionada(o.seleccion, fila.idPersona, fila.fechaAlta, lista, o.desde, f))
+        if (!f && PersonaSeleccionada(o.seleccion, fila.idPersona, fila.fechaAlta, lista, sinFilaSeToma, o.desde, f))
             porFila(fila);
         if (f)
             return f;
@@ -175,7 +175,7 @@ ResultadoSubida SubePersonasRegistrador(const TransferenciaReloj& t, const Opcio
     if (apertura == AperturaRegistrador::Conectado) {
         Subida subida(t, opciones, claveUsuarioReloj);
         qint32 recordada = 0;
-        fallo = RecorreSeleccionadas(t, opciones, lista, opciones.huella,
+        fallo = RecorreSeleccionadas(t, opciones, lista, opciones.huella, true,
                                      [&](const FilaSubida& f) { subida.Fila(f, recordada, r); });
     }
     t.reloj.Desconecta();
@@ -201,7 +201,7 @@ int BorraPersonasRegistrador(const TransferenciaReloj& t, const OpcionesSubida& 
     }
     const bool byN = EsModeloByN(t.registrador);
     const qint32 maquina = MaquinaRegistrador(t.registrador);
-    const Fallo fallo = RecorreSeleccionadas(t, opciones, lista, false, [&](const FilaSubida& f) {
+    const Fallo fallo = RecorreSeleccionadas(t, opciones, lista, false, false, [&](const FilaSubida& f) {
         const bool bien = byN ? t.reloj.BorraUsuarioByN(1, f.numero, 1, 12)
                               : t.reloj.BorraUsuarioColor(maquina, QString::number(f.numero), 12);
         if (!bien)

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -79,6 +80,7 @@ class TstFrmTransferencia : public QObject
 
 private slots:
     void subidaDesdeLaVentana();
+    void buscarOrdenaPorLaColumnaElegida();
     void descargaDesdeLaVentana();
 };
 
@@ -150,6 +152,25 @@ void TstFrmTransferencia::subidaDesdeLaVentana()
     QCOMPARE(b.emulador.Con([](DatosEmulador& d) { return d.usuarios.size(); }), 0);
 }
 
+void TstFrmTransferencia::buscarOrdenaPorLaColumnaElegida()
+{
+    Banco b;
+    b.Persona(QStringLiteral("Gil"), QStringLiteral("Ana"), QStringLiteral("Ana G"), QStringLiteral("20240105"), 502, 0,
+              0);
+    b.Persona(QStringLiteral("Paz"), QStringLiteral("Luis"), QStringLiteral("Luis P"), QStringLiteral("20240105"), 501,
+              0, 0);
+    std::unique_ptr<frmUpload> v;
+    b.Abre(v);
+    QTreeWidget* lista = Hijo<QTreeWidget>(v.get(), "lvPersonas");
+    QCOMPARE(lista->topLevelItem(0)->text(1), QStringLiteral("502"));
+    // After a click on "ID Enroll" a new search keeps that column as the key.
+    Q_EMIT lista->header()->sectionClicked(1);
+    QCOMPARE(lista->topLevelItem(0)->text(1), QStringLiteral("501"));
+    Hijo<QToolButton>(v.get(), "cmdBuscar")->click();
+    QCOMPARE(lista->topLevelItemCount(), 2);
+    QCOMPARE(lista->topLevelItem(0)->text(1), QStringLiteral("501"));
+}
+
 void TstFrmTransferencia::descargaDesdeLaVentana()
 {
     Banco b;
@@ -180,6 +201,12 @@ void TstFrmTransferencia::descargaDesdeLaVentana()
     Hijo<QToolButton>(v.get(), "cmdNavegarReg")->click();
     QCOMPARE(lista->columnCount(), 3);
     QCOMPARE(lista->topLevelItemCount(), 3);
+    // After a header click every browse comes back sorted by that column.
+    Q_EMIT lista->header()->sectionClicked(1);
+    Hijo<QToolButton>(v.get(), "cmdNavegarReg")->click();
+    QCOMPARE(lista->topLevelItemCount(), 3);
+    QCOMPARE(lista->topLevelItem(0)->text(1), QStringLiteral("Us 1"));
+    QCOMPARE(lista->topLevelItem(2)->text(1), QStringLiteral("Us 3"));
 
     // Only the checked one, with its information.
     lista->topLevelItem(1)->setCheckState(0, Qt::Checked);

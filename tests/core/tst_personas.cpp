@@ -409,18 +409,21 @@ void TstPersonas::seleccionSubida_data()
     QTest::addColumn<int>("seleccion");
     QTest::addColumn<qint32>("id");
     QTest::addColumn<QString>("alta");
+    QTest::addColumn<bool>("sinFilaSeToma");
     QTest::addColumn<bool>("tomada");
     const int todas = int(SeleccionSubida::Todas), marcadas = int(SeleccionSubida::Seleccion),
               fecha = int(SeleccionSubida::Fecha);
     // The list: 1 checked, 2 unchecked, 10 checked; 3 is not listed.
-    QTest::newRow("todas, sin fila") << todas << 3 << "20250101" << true;
-    QTest::newRow("seleccion, marcada") << marcadas << 1 << "20250101" << true;
-    QTest::newRow("seleccion, sin marcar") << marcadas << 2 << "20250101" << false;
-    QTest::newRow("seleccion, 10 no es 1") << marcadas << 10 << "20250101" << true;
-    QTest::newRow("seleccion, sin fila no se toma") << marcadas << 3 << "20250101" << false;
-    QTest::newRow("alta mayor a, hoy no") << fecha << 2 << "20250607" << false;
-    QTest::newRow("alta mayor a, ayer no") << fecha << 2 << "20250606" << false;
-    QTest::newRow("alta mayor a, manana si") << fecha << 2 << "20250608" << true;
+    QTest::newRow("todas, sin fila") << todas << 3 << "20250101" << false << true;
+    QTest::newRow("seleccion, marcada") << marcadas << 1 << "20250101" << false << true;
+    QTest::newRow("seleccion, sin marcar") << marcadas << 2 << "20250101" << false << false;
+    QTest::newRow("seleccion, 10 no es 1") << marcadas << 10 << "20250101" << false << true;
+    QTest::newRow("seleccion, sin fila no se borra") << marcadas << 3 << "20250101" << false << false;
+    QTest::newRow("seleccion, sin fila se sube") << marcadas << 3 << "20250101" << true << true;
+    QTest::newRow("seleccion, sin marcar tampoco se sube") << marcadas << 2 << "20250101" << true << false;
+    QTest::newRow("alta mayor a, hoy no") << fecha << 2 << "20250607" << false << false;
+    QTest::newRow("alta mayor a, ayer no") << fecha << 2 << "20250606" << false << false;
+    QTest::newRow("alta mayor a, manana si") << fecha << 2 << "20250608" << false << true;
 }
 
 void TstPersonas::seleccionSubida()
@@ -428,6 +431,7 @@ void TstPersonas::seleccionSubida()
     QFETCH(int, seleccion);
     QFETCH(qint32, id);
     QFETCH(QString, alta);
+    QFETCH(bool, sinFilaSeToma);
     QFETCH(bool, tomada);
     const QList<FilaMarcada> lista{{QStringLiteral("1"), true},
                                    {QStringLiteral("2"), false},
@@ -435,11 +439,12 @@ void TstPersonas::seleccionSubida()
                                    {QStringLiteral("2"), true}};
     const QDateTime desde(QDate(2025, 6, 7), QTime(9, 30));
     Fallo f;
-    QCOMPARE(PersonaSeleccionada(SeleccionSubida(seleccion), id, alta, lista, desde, f), tomada);
+    QCOMPARE(PersonaSeleccionada(SeleccionSubida(seleccion), id, alta, lista, sinFilaSeToma, desde, f), tomada);
     QVERIFY(!f);
     // At midnight the picker's own day counts.
     if (seleccion == int(SeleccionSubida::Fecha) && alta == QStringLiteral("20250607"))
-        QVERIFY(PersonaSeleccionada(SeleccionSubida::Fecha, id, alta, lista, QDate(2025, 6, 7).startOfDay(), f));
+        QVERIFY(PersonaSeleccionada(SeleccionSubida::Fecha, id, alta, lista, sinFilaSeToma,
+                                    QDate(2025, 6, 7).startOfDay(), f));
 }
 
 void TstPersonas::seleccionDescarga_data()

@@ -293,12 +293,15 @@ void TstTransferencia::seleccionDeLaSubida()
     QCOMPARE(b.emulador.Con([](DatosEmulador& d) { return d.usuarios.size(); }), 1);
     QCOMPARE(b.informes.last(), QStringLiteral("Subiendo a Manana, idenroll: 502, dedo: 1 OK"));
 
-    // Checked rows only; a person the list does not show is left out.
+    // An unchecked row leaves its person out; a person added after the list was
+    // filled has no row and goes up with the checked ones.
     o.seleccion = SeleccionSubida::Seleccion;
     b.informes.clear();
     SubePersonasRegistrador(b.T(), o, {{QString::number(hoy), true}, {QString::number(manana), false}}, QString());
     QCOMPARE(b.informes, QStringList({QStringLiteral("Subiendo a Hoy, tarjeta:  OK"),
-                                      QStringLiteral("Subiendo a Hoy, idenroll: 501, dedo: 1 OK")}));
+                                      QStringLiteral("Subiendo a Hoy, idenroll: 501, dedo: 1 OK"),
+                                      QStringLiteral("Subiendo a Sin fila, tarjeta:  OK"),
+                                      QStringLiteral("Subiendo a Sin fila, idenroll: 503, dedo: 1 OK")}));
 }
 
 void TstTransferencia::borradoSoloDeLasElegidas()
