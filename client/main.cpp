@@ -1,12 +1,11 @@
+#include "AplicacionQuorvik.h"
 #include "ArrancaPrograma.h"
 #include "CicloProgramadoCliente.h"
-
-#include <QApplication>
 
 // The client edition: the same program with a tick that never collects.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    AplicacionQuorvik app(argc, argv);
     return ArrancaPrograma(QCoreApplication::applicationDirPath(), QStringLiteral("Quorvikw"),
                            [](const ProgramaEnMarcha&) -> std::unique_ptr<CicloTimer> {
                                return std::make_unique<CicloProgramadoCliente>();

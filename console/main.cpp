@@ -1,14 +1,13 @@
+#include "AplicacionQuorvik.h"
 #include "ArrancaPrograma.h"
 #include "CicloProgramado.h"
 #include "Corrida.h"
 #include "DependenciasCorrida.h"
 #include "FabricaConexiones.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    AplicacionQuorvik app(argc, argv);
     FabricaConexionesReal fabrica;
     return ArrancaPrograma(
         QCoreApplication::applicationDirPath(), QStringLiteral("quorvik"),

@@ -1,0 +1,18 @@
+#include "AplicacionQuorvik.h"
+
+#include <QtDebug>
+#include <exception>
+
+AplicacionQuorvik::AplicacionQuorvik(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool AplicacionQuorvik::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception& e) {
+        qWarning("quorvik: fallo no atendido: %s", e.what());
+    } catch (...) {
+        qWarning("quorvik: fallo no atendido");
+    }
+    return false;
+}
