@@ -1,5 +1,6 @@
 #include "frmPersonas.h"
 
+#include "AnchoLista.h"
 #include "BotonImagen.h"
 #include "CargaListaPersonas.h"
 #include "CargaPersonas.h"
@@ -123,6 +124,7 @@ void frmPersonas::Carga()
     const int anchos[] = {1, 1000, 1000, 600, 1100, 1000, 700};
     for (int i = 0; i < 7; ++i)
         lvPersonas->setColumnWidth(i, PixelesDeTwips(anchos[i]));
+    AnchoParaLasColumnas(lvPersonas);
     cbPrivilegio->clear();
     cbPrivilegio->addItems(TextosPrivilegioCaja());
     CargaListaPersonas(lvPersonas, RutaBase(), m_dialogos, m_estado.Personas);

@@ -1,5 +1,6 @@
 #include "frmUpload.h"
 
+#include "AnchoLista.h"
 #include "BotonImagen.h"
 #include "CargaPersonas.h"
 #include "ClaveUsuarioReloj.h"
@@ -138,6 +139,7 @@ void frmUpload::Carga()
     const int anchos[] = {600, 800, 1200, 1200, 1200};
     for (int i = 0; i < 5; ++i)
         lvPersonas->setColumnWidth(i, PixelesDeTwips(anchos[i]));
+    AnchoParaLasColumnas(lvPersonas);
     optSeleccion->setChecked(true);
     chkInfoUsuario->setChecked(true);
     chkHuella->setChecked(true);
