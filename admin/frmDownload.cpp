@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -79,6 +80,11 @@ void frmDownload::ArmaVentana()
         Opcion(QStringLiteral("Solo personas seleccionadas"), QStringLiteral("optSeleccion"), personas, parametros);
     optNuevas = Opcion(QStringLiteral("Solo personas nuevas (estan en registrador y no en BD)"),
                        QStringLiteral("optNuevas"), personas, parametros);
+    // A line keeps the two groups apart: each has its own choice.
+    auto* separador = new QFrame;
+    separador->setFrameShape(QFrame::HLine);
+    separador->setFrameShadow(QFrame::Sunken);
+    parametros->addWidget(separador);
     auto* datos = new QButtonGroup(this);
     optHuella = Opcion(QStringLiteral("Descargar solo huella"), QStringLiteral("optHuella"), datos, parametros);
     optHuellaInfo =
