@@ -24,10 +24,14 @@ Fallo AseguraDestinos(ContextoCorrida& ctx, const QString& archivoReloj)
     if (Fallo f = SincronizaArchivo(archivoReloj))
         return f;
     // Lines written before the clock's file rotated during this read sit in the
-    // dated copy, which the rotation left to the system.
-    const QString copia =
-        archivoReloj + QLatin1Char('-') + ctx.dep.tiempo.Ahora().date().toString(QStringLiteral("yyyy.MM.dd"));
-    if (QFileInfo::exists(copia))
-        return SincronizaArchivo(copia);
+    // dated copy, which the rotation left to the system. A read that began
+    // before midnight may have rotated under the day before's name.
+    const QDate hoy = ctx.dep.tiempo.Ahora().date();
+    for (const QDate& dia : {hoy, hoy.addDays(-1)}) {
+        const QString copia = archivoReloj + QLatin1Char('-') + dia.toString(QStringLiteral("yyyy.MM.dd"));
+        if (QFileInfo::exists(copia))
+            if (Fallo f = SincronizaArchivo(copia))
+                return f;
+    }
     return {};
 }

@@ -136,8 +136,8 @@ QString SinSecretos(QString mensaje, const ConexionVeltra& c)
         if (!s.isEmpty())
             mensaje.replace(s, oculto, Qt::CaseInsensitive);
     }
-    // Any "PWD=..." a driver quotes back from the text.
-    static const QRegularExpression pwd(QStringLiteral("(PWD|PASSWORD)\\s*=\\s*(\\{[^}]*\\}|[^;\\s]*)"),
+    // Any "PWD=..." a driver quotes back from the text; "}}" is a brace inside braces.
+    static const QRegularExpression pwd(QStringLiteral("(PWD|PASSWORD)\\s*=\\s*(\\{(?:[^}]|\\}\\})*\\}|[^;\\s]*)"),
                                         QRegularExpression::CaseInsensitiveOption);
     mensaje.replace(pwd, QStringLiteral("\\1=***"));
     return mensaje;

@@ -453,6 +453,12 @@ void TstDestinoVeltra::sinSecretos()
     QVERIFY(!m.contains(QLatin1String("s3creta"), Qt::CaseInsensitive));
     QVERIFY(!m.contains(QLatin1String("otra")));
     QVERIFY(m.startsWith(QLatin1String("no conecta con ")));
+
+    // A quoted password with a brace in it, echoed in another form than the text.
+    c.baseDatos = QStringLiteral("Driver={FreeTDS};Server=h;UID=sa;PWD={ab}}cd;ef};");
+    c.clave.clear();
+    const QString llaves = SinSecretos(QStringLiteral("[FreeTDS] Server=h; PWD={ab}}cd;ef}; UID=sa"), c);
+    QCOMPARE(llaves, QStringLiteral("[FreeTDS] Server=h; PWD=***; UID=sa"));
 }
 
 // MS-SQL and Oracle have no server here: the statements and their values,

@@ -8,6 +8,7 @@
 #include "ProtocoloZk.h"
 #include "RelojesPrueba.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -187,7 +188,8 @@ void TstOrigenRelojes::reglaDeBorrado_data()
 {
     QTest::addColumn<QString>("destino");    // linked, takes nothing: orvo, q73, vx
     QTest::addColumn<qint16>("bandera");     // its borrar flag
-    QTest::addColumn<QString>("texto");      // bien, falla (clock file), inseguro (export never reaches the disk)
+    QTest::addColumn<QString>("texto");      // bien, falla (clock file), inseguro (export never reaches the disk),
+                                             // ayer (the clock file's copy of the day before never does)
     QTest::addColumn<int>("manual");         // -1: no question; 0 answers No, 1 Si
     QTest::addColumn<int>("fichadas");       // on the clock
     QTest::addColumn<int>("llegada");        // a punch arrives: 1 after the count, 2 after the read
@@ -221,6 +223,12 @@ void TstOrigenRelojes::reglaDeBorrado_data()
         << QString() << qint16(0) << QStringLiteral("falla") << -1 << 2 << 0 << QStringList() << 2;
     QTest::newRow("la exportacion no llega al disco")
         << QString() << qint16(0) << QStringLiteral("inseguro") << -1 << 2 << 0
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar el archivo "
+                                      "de texto: 75 Error de acceso a la ruta o el archivo (Invalid argument)")}
+        << 2;
+    // A read begun before midnight rotates the clock's file under the day before's name.
+    QTest::newRow("la copia de ayer no llega al disco")
+        << QString() << qint16(0) << QStringLiteral("ayer") << -1 << 2 << 0
         << QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar el archivo "
                                       "de texto: 75 Error de acceso a la ruta o el archivo (Invalid argument)")}
         << 2;
@@ -274,6 +282,10 @@ void TstOrigenRelojes::reglaDeBorrado()
     EmuladorReloj& e = b.AgregaReloj(fichadas, ModeloByN, [&](Registrador& r) {
         if (texto == QLatin1String("falla"))
             r.rel_archivo = b.Ruta(QStringLiteral("no/hay/carpeta/Reg-1.vlt"));
+        if (texto == QLatin1String("ayer")) {
+            r.rel_archivo = b.Ruta(QStringLiteral("Reg-1.vlt"));
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), r.rel_archivo + QStringLiteral("-2009.12.06")));
+        }
     });
     QVERIFY(b.Listo());
     OpcionesEmulador o = e.Opciones();
