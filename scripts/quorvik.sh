@@ -28,25 +28,26 @@ como_root() {
     fi
 }
 
+apt_instala() {
+    dice "instalando: $*"
+    como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 update -qq
+    como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q \
+        --no-install-recommends "$@"
+}
+
 instala() {
     local faltan=()
     for p in "${PAQUETES[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
     done
     if [ ${#faltan[@]} -gt 0 ]; then
-        dice "instalando: ${faltan[*]}"
-        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 update -qq
-        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q \
-            --no-install-recommends "${faltan[@]}"
+        apt_instala "${faltan[@]}"
     fi
     # The outside protocol client of the tests runs on node. Debian's nodejs and
     # npm only when there is no node at all: a node from elsewhere bundles npm
     # and conflicts with Debian's package.
     if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-        dice "instalando: nodejs npm"
-        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 update -qq
-        como_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q \
-            --no-install-recommends nodejs npm
+        apt_instala nodejs npm
     fi
 }
 
