@@ -3,6 +3,7 @@
 #   scripts/quorvik.sh run    install what is missing, build, start quorvik
 #   scripts/quorvik.sh test   install what is missing, build, start the test
 #                             servers on 127.0.0.1, run every test, stop them
+#   scripts/quorvik.sh test -R NAME   the same, passing the rest to ctest
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -139,12 +140,15 @@ prueba() {
     inicia_firebird
     install -d -m 0700 "$W/xdg" "$W/config"
     export XDG_RUNTIME_DIR="$W/xdg" XDG_CONFIG_HOME="$W/config" QT_QPA_PLATFORM=offscreen
-    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
 }
 
 case "${1:-}" in
 run) ejecuta ;;
-test) prueba ;;
+test)
+    shift
+    prueba "$@"
+    ;;
 *)
     echo "uso: $0 run|test" >&2
     exit 2
