@@ -101,13 +101,13 @@ void TstTamanoVentanas::ventanas()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const QRect disponible = w->screen()->availableGeometry();
-    qDebug() << w->objectName() << "marco" << w->frameGeometry() << "minimo" << w->minimumSizeHint() << w->minimumSize()
-             << "pedido" << w->sizeHint() << "disp" << disponible;
-    QVERIFY2(disponible.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1x%2 en %3,%4")
-                                                                     .arg(w->frameGeometry().width())
-                                                                     .arg(w->frameGeometry().height())
-                                                                     .arg(w->frameGeometry().x())
-                                                                     .arg(w->frameGeometry().y())));
+    const QRect marco = w->frameGeometry();
+    const QString dice =
+        QStringLiteral("%1x%2 en %3,%4").arg(marco.width()).arg(marco.height()).arg(marco.x()).arg(marco.y());
+    QVERIFY2(disponible.contains(marco), qPrintable(dice));
+    // A window manager puts its title bar and borders around the window; they fit too.
+    const QSize conGestor = marco.marginsAdded(QMargins(4, 30, 4, 4)).size();
+    QVERIFY2(conGestor.width() <= disponible.width() && conGestor.height() <= disponible.height(), qPrintable(dice));
     // Nothing squeezed below what its layout needs: every control can be reached.
     const QSize necesario = w->layout() ? w->layout()->minimumSize() : w->minimumSizeHint();
     QVERIFY(w->width() >= necesario.width());
