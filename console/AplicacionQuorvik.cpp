@@ -1,9 +1,15 @@
 #include "AplicacionQuorvik.h"
 
+#include "TraduccionQt.h"
+
 #include <QtDebug>
 #include <exception>
 
-AplicacionQuorvik::AplicacionQuorvik(int& argc, char** argv) : QApplication(argc, argv) {}
+AplicacionQuorvik::AplicacionQuorvik(int& argc, char** argv) : QApplication(argc, argv)
+{
+    if (!CargaTraduccionQt(*this))
+        qWarning("quorvik: no se encontro la traduccion de Qt al castellano");
+}
 
 bool AplicacionQuorvik::notify(QObject* receptor, QEvent* evento)
 {

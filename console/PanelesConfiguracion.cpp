@@ -7,6 +7,7 @@
 #include "EstadoPrograma.h"
 #include "Formatos.h"
 #include "ProximaEjecucion.h"
+#include "PruebaConexionDestinos.h"
 #include "PruebaConexionVX.h"
 #include "VentanasAdministracion.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -107,6 +109,8 @@ PanelesConfiguracion::PanelesConfiguracion(EstadoPrograma& estado, Dialogos& dia
     m_tabDestino->addTab(CreaFrameQuorvik(), QStringLiteral("Administrar Quorvik"));
     m_tabDestino->addTab(CreaFrameTXT(), QStringLiteral("Archivo de Texto"));
     m_tabDestino->addTab(CreaFrameVX(), QStringLiteral("Veltra Control"));
+    m_tabDestino->addTab(CreaFrameOrvo(), QStringLiteral("Orvo Profesional"));
+    m_tabDestino->addTab(CreaFrameQ73(), QStringLiteral("Q73Win"));
     auto* destino = new QVBoxLayout(m_frameDestino);
     destino->setContentsMargins(0, 0, 0, 0);
     destino->addWidget(m_tabDestino);
@@ -304,6 +308,81 @@ QWidget* PanelesConfiguracion::CreaFrameVX()
     return frame;
 }
 
+QWidget* PanelesConfiguracion::CreaFrameOrvo()
+{
+    auto* frame = Control(new QWidget, QStringLiteral("frameOrvo"));
+    m_chkOrvoVinculo =
+        Control(new QCheckBox(QStringLiteral("Vincular con Orvo Profesional")), QStringLiteral("chkOrvoVinculo"));
+    m_txtBDOrvo = Control(new QLineEdit, QStringLiteral("txtBDOrvo"));
+    m_cmdBDOrvo = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDOrvo"), QString());
+    m_txtOrvoIni = Control(new QLineEdit, QStringLiteral("txtOrvoIni"));
+    m_cmdINIOrvo = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdINIOrvo"), QString());
+    m_chk116 = Control(new QCheckBox(QStringLiteral("Compatible con Orvo v. 1.16")), QStringLiteral("chk116"));
+    m_chkOrvoDebug = Control(new QCheckBox(QStringLiteral("Activar debug ")), QStringLiteral("chkOrvoDebug"));
+    m_chkORVOBorrar =
+        Control(new QCheckBox(QStringLiteral("Borrar solo si graba en ORVO")), QStringLiteral("chkORVOBorrar"));
+    auto* probar = Control(new QPushButton(QStringLiteral("Probar conexion")), QStringLiteral("cmdTestOrvo"));
+
+    auto* rejilla = new QGridLayout(frame);
+    rejilla->addWidget(m_chkOrvoVinculo, 0, 0, 1, 3);
+    rejilla->addWidget(Etiqueta(QStringLiteral("Base de datos Orvo Profesional")), 1, 0);
+    rejilla->addWidget(m_txtBDOrvo, 1, 1);
+    rejilla->addWidget(m_cmdBDOrvo, 1, 2);
+    rejilla->addWidget(Etiqueta(QStringLiteral("Archivo INI de Orvo Profesional")), 2, 0);
+    rejilla->addWidget(m_txtOrvoIni, 2, 1);
+    rejilla->addWidget(m_cmdINIOrvo, 2, 2);
+    rejilla->addWidget(m_chk116, 3, 0);
+    rejilla->addWidget(m_chkOrvoDebug, 3, 1);
+    rejilla->addWidget(m_chkORVOBorrar, 4, 0, 1, 2);
+    rejilla->addWidget(probar, 5, 1, 1, 2, Qt::AlignRight);
+    rejilla->setColumnStretch(1, 1);
+    rejilla->setRowStretch(6, 1);
+
+    Conecta(m_chkOrvoVinculo, &PanelesConfiguracion::chkOrvoVinculo_Click);
+    Conecta(m_txtBDOrvo, &PanelesConfiguracion::txtBDOrvo_Change);
+    Conecta(m_txtOrvoIni, &PanelesConfiguracion::txtOrvoIni_Change);
+    Conecta(m_chk116, &PanelesConfiguracion::chk116_Click);
+    Conecta(m_chkOrvoDebug, &PanelesConfiguracion::chkOrvoDebug_Click);
+    Conecta(m_chkORVOBorrar, &PanelesConfiguracion::chkORVOBorrar_Click);
+    connect(m_cmdBDOrvo, &QToolButton::clicked, this, &PanelesConfiguracion::cmdBDOrvo_Click);
+    connect(m_cmdINIOrvo, &QToolButton::clicked, this, [this] {
+        Busca(m_txtOrvoIni, QStringLiteral("Archivos INI (*.ini)"), &PanelesConfiguracion::txtOrvoIni_Change);
+    });
+    connect(probar, &QPushButton::clicked, this, [this] { PruebaConexionOrvo(m_estado.cfg, m_dialogos); });
+    return frame;
+}
+
+QWidget* PanelesConfiguracion::CreaFrameQ73()
+{
+    auto* frame = Control(new QWidget, QStringLiteral("FrameQ73"));
+    m_chkQ73Vinculo =
+        Control(new QCheckBox(QStringLiteral("Vincular registraciones con Q73Win")), QStringLiteral("chkQ73Vinculo"));
+    m_txtBDQ73 = Control(new QLineEdit, QStringLiteral("txtBDQ73"));
+    m_cmdBDQ73 = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDQ73"), QString());
+    m_chkQ73Borrar =
+        Control(new QCheckBox(QStringLiteral("Borrar solo si graba en Q73")), QStringLiteral("chkQ73Borrar"));
+    auto* probar = Control(new QPushButton(QStringLiteral("Probar conexion")), QStringLiteral("cmdTestQ73"));
+
+    auto* rejilla = new QGridLayout(frame);
+    rejilla->addWidget(m_chkQ73Vinculo, 0, 0, 1, 3);
+    rejilla->addWidget(Etiqueta(QStringLiteral("Base de datos de Q73Win")), 1, 0);
+    rejilla->addWidget(m_txtBDQ73, 1, 1);
+    rejilla->addWidget(m_cmdBDQ73, 1, 2);
+    rejilla->addWidget(m_chkQ73Borrar, 2, 0, 1, 2);
+    rejilla->addWidget(probar, 3, 1, 1, 2, Qt::AlignRight);
+    rejilla->setColumnStretch(1, 1);
+    rejilla->setRowStretch(4, 1);
+
+    Conecta(m_chkQ73Vinculo, &PanelesConfiguracion::chkQ73Vinculo_Click);
+    Conecta(m_txtBDQ73, &PanelesConfiguracion::txtBDQ73_Change);
+    Conecta(m_chkQ73Borrar, &PanelesConfiguracion::chkQ73Borrar_Click);
+    connect(m_cmdBDQ73, &QToolButton::clicked, this, [this] {
+        Busca(m_txtBDQ73, QStringLiteral("Base de datos Q73Win  (*.mdb)"), &PanelesConfiguracion::txtBDQ73_Change);
+    });
+    connect(probar, &QPushButton::clicked, this, [this] { PruebaConexionQ73(m_estado.cfg, m_dialogos); });
+    return frame;
+}
+
 QWidget* PanelesConfiguracion::CreaFrameProgramacion()
 {
     auto* frame = Control(new QWidget, QStringLiteral("frameProgramacion"));
@@ -491,6 +570,30 @@ void PanelesConfiguracion::LlenaPrimeraParte()
         Marca(m_optORACLE, true, &PanelesConfiguracion::optORACLE_Click);
         break;
     }
+    LlenaOrvoYQ73();
+}
+
+// Only what the settings hold is marked, so the filling changes no setting.
+void PanelesConfiguracion::LlenaOrvoYQ73()
+{
+    const Configuracion& cfg = m_estado.cfg;
+    if (cfg.LinkORVO == 1)
+        Marca(m_chkOrvoVinculo, true, &PanelesConfiguracion::chkOrvoVinculo_Click);
+    FijaTexto(m_txtBDOrvo, cfg.DirORVO, &PanelesConfiguracion::txtBDOrvo_Change);
+    FijaTexto(m_txtOrvoIni, cfg.DirINIorvo, &PanelesConfiguracion::txtOrvoIni_Change);
+    if (cfg.CompatibleORVO116 == 1)
+        Marca(m_chk116, true, &PanelesConfiguracion::chk116_Click);
+    if (cfg.debugORVO == 1)
+        Marca(m_chkOrvoDebug, true, &PanelesConfiguracion::chkOrvoDebug_Click);
+    if (cfg.borrarORVO == 1)
+        Marca(m_chkORVOBorrar, true, &PanelesConfiguracion::chkORVOBorrar_Click);
+    if (cfg.LinkQ73 == 1)
+        Marca(m_chkQ73Vinculo, true, &PanelesConfiguracion::chkQ73Vinculo_Click);
+    FijaTexto(m_txtBDQ73, cfg.DirQ73, &PanelesConfiguracion::txtBDQ73_Change);
+    if (cfg.borrarQ73 == 1)
+        Marca(m_chkQ73Borrar, true, &PanelesConfiguracion::chkQ73Borrar_Click);
+    for (QLineEdit* c : {m_txtBDOrvo, m_txtOrvoIni, m_txtBDQ73})
+        c->setCursorPosition(0);
 }
 
 void PanelesConfiguracion::LlenaSegundaParte()
@@ -796,17 +899,79 @@ QString PanelesConfiguracion::TxtODBC() const
     return m_txtODBC->text();
 }
 
+// --- Orvo Profesional and Q73Win ----------------------------------------------
+
+void PanelesConfiguracion::chkOrvoVinculo_Click()
+{
+    m_estado.cfg.LinkORVO = Bandera(m_chkOrvoVinculo);
+}
+
+void PanelesConfiguracion::txtBDOrvo_Change()
+{
+    m_estado.cfg.DirORVO = m_txtBDOrvo->text();
+}
+
+void PanelesConfiguracion::txtOrvoIni_Change()
+{
+    m_estado.cfg.DirINIorvo = m_txtOrvoIni->text();
+}
+
+void PanelesConfiguracion::chk116_Click()
+{
+    m_estado.cfg.CompatibleORVO116 = Bandera(m_chk116);
+}
+
+void PanelesConfiguracion::chkOrvoDebug_Click()
+{
+    m_estado.cfg.debugORVO = Bandera(m_chkOrvoDebug);
+}
+
+void PanelesConfiguracion::chkORVOBorrar_Click()
+{
+    m_estado.cfg.borrarORVO = Bandera(m_chkORVOBorrar);
+}
+
+void PanelesConfiguracion::cmdBDOrvo_Click()
+{
+    // The operator picks Orvo's table; the setting, and what the run opens, is
+    // the folder that holds it.
+    const QString elegido = Elige(QStringLiteral("Base de datos Orvo (*.db)"));
+    if (!elegido.isEmpty())
+        FijaTexto(m_txtBDOrvo, QFileInfo(elegido).absolutePath(), &PanelesConfiguracion::txtBDOrvo_Change);
+}
+
+void PanelesConfiguracion::chkQ73Vinculo_Click()
+{
+    m_estado.cfg.LinkQ73 = Bandera(m_chkQ73Vinculo);
+}
+
+void PanelesConfiguracion::txtBDQ73_Change()
+{
+    m_estado.cfg.DirQ73 = m_txtBDQ73->text();
+}
+
+void PanelesConfiguracion::chkQ73Borrar_Click()
+{
+    m_estado.cfg.borrarQ73 = Bandera(m_chkQ73Borrar);
+}
+
 // --- browse and Save ---------------------------------------------------------
 
-void PanelesConfiguracion::Busca(QLineEdit* caja, const QString& filtroEspecifico, Manejador m)
+QString PanelesConfiguracion::Elige(const QString& filtroEspecifico)
 {
     // The specific type comes first, so it is the one preselected.
     const QString filtro = filtroEspecifico + QStringLiteral(";;Todos los archivos (*)");
     const QString elegido = m_elector.AbreArchivo(m_ventana, QString(), m_ultimoArchivo, filtro);
-    if (elegido.isEmpty())
-        return;
-    m_ultimoArchivo = elegido;
-    FijaTexto(caja, elegido, m);
+    if (!elegido.isEmpty())
+        m_ultimoArchivo = elegido;
+    return elegido;
+}
+
+void PanelesConfiguracion::Busca(QLineEdit* caja, const QString& filtroEspecifico, Manejador m)
+{
+    const QString elegido = Elige(filtroEspecifico);
+    if (!elegido.isEmpty())
+        FijaTexto(caja, elegido, m);
 }
 
 void PanelesConfiguracion::cmdGrabar_Click()

@@ -18,8 +18,8 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
-// The settings panels of the main window: the three tabs, the schedule panel
-// and Save. Every control writes its setting the moment it changes; setting a
+// The settings panels of the main window: the destination tabs, the schedule
+// panel and Save. Every control writes its setting the moment it changes; setting a
 // control from here runs its handler as an operator's change would.
 class PanelesConfiguracion : public QObject
 {
@@ -55,6 +55,9 @@ private:
     QWidget* CreaFrameQuorvik();
     QWidget* CreaFrameTXT();
     QWidget* CreaFrameVX();
+    QWidget* CreaFrameOrvo();
+    QWidget* CreaFrameQ73();
+    void LlenaOrvoYQ73();
     QWidget* CreaFrameProgramacion();
     void Conecta(QCheckBox* c, Manejador m);
     void Conecta(QRadioButton* c, Manejador m);
@@ -97,6 +100,18 @@ private:
     void chkVXdebug_Click();
     void chkVXBorrar_Click();
 
+    void chkOrvoVinculo_Click();
+    void txtBDOrvo_Change();
+    void txtOrvoIni_Change();
+    void chk116_Click();
+    void chkOrvoDebug_Click();
+    void chkORVOBorrar_Click();
+    void cmdBDOrvo_Click();
+    void chkQ73Vinculo_Click();
+    void txtBDQ73_Change();
+    void chkQ73Borrar_Click();
+
+    QString Elige(const QString& filtroEspecifico);
     void Busca(QLineEdit* caja, const QString& filtroEspecifico, Manejador m);
     void cmdQuorvBuscar_Click();
     void cmdPersonas_Click();
@@ -160,4 +175,18 @@ private:
     QCheckBox* m_chkVXdebug = nullptr;
     QCheckBox* m_chkVXBorrar = nullptr;
     QComboBox* m_cbFormatoFecha = nullptr;
+
+    QCheckBox* m_chkOrvoVinculo = nullptr;
+    QLineEdit* m_txtBDOrvo = nullptr;
+    QToolButton* m_cmdBDOrvo = nullptr;
+    QLineEdit* m_txtOrvoIni = nullptr;
+    QToolButton* m_cmdINIOrvo = nullptr;
+    QCheckBox* m_chk116 = nullptr;
+    QCheckBox* m_chkOrvoDebug = nullptr;
+    QCheckBox* m_chkORVOBorrar = nullptr;
+
+    QCheckBox* m_chkQ73Vinculo = nullptr;
+    QLineEdit* m_txtBDQ73 = nullptr;
+    QToolButton* m_cmdBDQ73 = nullptr;
+    QCheckBox* m_chkQ73Borrar = nullptr;
 };

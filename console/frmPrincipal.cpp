@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -44,6 +45,19 @@ QLabel* Estado(const QString& nombre)
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     return l;
+}
+
+// The size the window opens at: its own, unless its screen has less room. At
+// 150 % a 1280 x 800 screen has 853 x 533 to offer, and the window manager's
+// title bar and borders take part of that. Never below what the layout needs.
+QSize TamanoInicial(const QWidget& ventana)
+{
+    const QSize propio(880, 500);
+    const QSize marcoGestor(16, 48);
+    const QScreen* pantalla = ventana.screen();
+    if (pantalla == nullptr)
+        return propio;
+    return propio.boundedTo(pantalla->availableGeometry().size() - marcoGestor).expandedTo(ventana.minimumSizeHint());
 }
 
 } // namespace
@@ -155,7 +169,7 @@ frmPrincipal::frmPrincipal(EstadoPrograma& estado, ServiciosVentana servicios, Q
     fila->addLayout(derecha, 1);
     setCentralWidget(centro);
 
-    resize(880, 500);
+    resize(TamanoInicial(*this));
 
     connect(m_cmdStart, &QToolButton::clicked, this, &frmPrincipal::IniciarComunicacion);
     connect(m_cmdDetener, &QToolButton::clicked, this, &frmPrincipal::DetenerComunicacion);

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test of Quorvik on Debian 12.
-#   scripts/quorvik.sh run    install what is missing, build, start quorvik
-#   scripts/quorvik.sh test   install what is missing, build, start the test
-#                             servers on 127.0.0.1, run every test, stop them
+#   scripts/quorvik.sh run    install what the programs need, build the two
+#                             programs alone, start quorvik
+#   scripts/quorvik.sh test   install that and what the tests need, build
+#                             everything, start the test servers on
+#                             127.0.0.1, run every test, stop them
 #   scripts/quorvik.sh test -R NAME   the same, passing the rest to ctest
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$RAIZ/build"
 
-PAQUETES=(
-    qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc
-    unixodbc-dev odbc-postgresql libsqliteodbc tdsodbc pxlib-dev libsodium-dev libfprint-2-dev
-    postgresql firebird3.0-server xvfb xauth fonts-dejavu-core pkg-config ninja-build cmake g++
+# What the two programs need to build and run: an office PC installs only these.
+PAQUETES_PROGRAMA=(
+    qt6-base-dev qt6-serialport-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-ibase libqt6sql6-odbc
+    odbc-postgresql tdsodbc pxlib-dev libsodium-dev libfprint-2-dev pkg-config ninja-build cmake g++
+)
+# What the tests add: their servers, drivers and fixtures, the display for the
+# window tests, the fuzzer's compiler and the format check.
+PAQUETES_PRUEBAS=(
+    libqt6sql6-psql unixodbc-dev libsqliteodbc postgresql firebird3.0-server xvfb xauth fonts-dejavu-core
     sqlite3 libclang-rt-14-dev clang clang-format git
 )
 
@@ -36,14 +43,19 @@ apt_instala() {
         --no-install-recommends "$@"
 }
 
+# Installs the packages named that are missing.
 instala() {
     local faltan=()
-    for p in "${PAQUETES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
     done
     if [ ${#faltan[@]} -gt 0 ]; then
         apt_instala "${faltan[@]}"
     fi
+}
+
+instala_pruebas() {
+    instala "${PAQUETES_PROGRAMA[@]}" "${PAQUETES_PRUEBAS[@]}"
     # The outside protocol client of the tests runs on node. Debian's nodejs and
     # npm only when there is no node at all: a node from elsewhere bundles npm
     # and conflicts with Debian's package.
@@ -52,14 +64,15 @@ instala() {
     fi
 }
 
+# compila ON|OFF: with the tests and their tools, or the two programs alone.
 compila() {
-    cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$1" >/dev/null
     cmake --build "$BUILD"
 }
 
 ejecuta() {
-    instala
-    compila
+    instala "${PAQUETES_PROGRAMA[@]}"
+    compila OFF
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         dice "no hay pantalla (DISPLAY vacio): quorvik es un programa de escritorio."
         dice "El programa quedo compilado en $BUILD/quorvik; inicielo desde una sesion grafica."
@@ -131,8 +144,8 @@ inicia_firebird() {
 }
 
 prueba() {
-    instala
-    compila
+    instala_pruebas
+    compila ON
     W=$(mktemp -d /tmp/quorvik-pruebas.XXXXXX)
     chmod 0755 "$W"
     trap para_servidores EXIT

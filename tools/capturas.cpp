@@ -17,6 +17,7 @@
 #include "FuenteTiempo.h"
 #include "MotorHuellas.h"
 #include "PruebaConexion.h"
+#include "TraduccionQt.h"
 #include "VentanasAdministracionPendientes.h"
 #include "formPEN.h"
 #include "formResultado.h"
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -239,6 +241,7 @@ bool GrabaAdministracion(const QString& destino, const QString& carpeta)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    CargaTraduccionQt(app);
     const QString destino = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QTemporaryDir carpeta;
     QTemporaryDir config;
@@ -253,6 +256,11 @@ int main(int argc, char** argv)
     estado.cfg.DirVX = QStringLiteral("localhost:/srv/veltra/veltra.fdb");
     estado.cfg.DirFBVX = QStringLiteral("/usr/lib/x86_64-linux-gnu/libfbclient.so.2");
     estado.cfg.ArchivoPen = QStringLiteral("/srv/fichadas/pen.txt");
+    estado.cfg.LinkORVO = 1;
+    estado.cfg.DirORVO = QStringLiteral("/srv/orvo/base");
+    estado.cfg.DirINIorvo = QStringLiteral("/srv/orvo/Orvowpro.ini");
+    estado.cfg.borrarORVO = 1;
+    estado.cfg.DirQ73 = QStringLiteral("/srv/q73win/q73.mdb");
     RelojSistema reloj;
     DialogosQt dialogos(nullptr, carpeta.path());
     ElectorArchivoQt elector;
@@ -271,8 +279,9 @@ int main(int argc, char** argv)
 
     QDir().mkpath(destino);
     auto* pestanas = ventana.findChild<QTabWidget*>(QStringLiteral("tabDestino"));
-    const char* nombres[] = {"principal-administrar.png", "principal-texto.png", "principal-veltra.png"};
-    for (int i = 0; i < pestanas->count(); ++i) {
+    const char* nombres[] = {"principal-administrar.png", "principal-texto.png", "principal-veltra.png",
+                             "principal-orvo.png", "principal-q73.png"};
+    for (int i = 0; i < pestanas->count() && i < int(std::size(nombres)); ++i) {
         pestanas->setCurrentIndex(i);
         QTest::qWait(200);
         if (!Graba(ventana, destino, nombres[i]))

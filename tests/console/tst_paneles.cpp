@@ -2,6 +2,7 @@
 #include "Configuracion.h"
 #include "Formatos.h"
 #include "PanelesConfiguracion.h"
+#include "TablaParadox.h"
 #include "frmPrincipal.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,8 +23,11 @@
 
 using Ajuste = std::function<void(BancoVentana&)>;
 using Accion = std::function<void(frmPrincipal&)>;
+// Makes the files a connection test finds in the folder; answers the texts for its boxes.
+using Prepara = std::function<QStringList(const QDir&)>;
 Q_DECLARE_METATYPE(Ajuste)
 Q_DECLARE_METATYPE(Accion)
+Q_DECLARE_METATYPE(Prepara)
 
 // The settings panels: what the load shows, what each control writes, Save.
 class TstPaneles : public QObject
@@ -45,6 +51,11 @@ private slots:
     void clavesConAlmohadillas();
     void botonesBuscar();
     void cmdQuorvBuscar();
+    void botonesBuscarOrvoYQ73();
+    void pruebaConexionOrvo_data();
+    void pruebaConexionOrvo();
+    void pruebaConexionQ73_data();
+    void pruebaConexionQ73();
 
 private:
     QTemporaryDir m_xdg;
@@ -102,6 +113,15 @@ QString Ajustes(const EstadoPrograma& e, const QString& nombre)
         {QStringLiteral("debugVX"), QString::number(c.debugVX)},
         {QStringLiteral("borrarVX"), QString::number(c.borrarVX)},
         {QStringLiteral("ProximoProceso"), e.ProximoProceso},
+        {QStringLiteral("LinkORVO"), QString::number(c.LinkORVO)},
+        {QStringLiteral("DirORVO"), c.DirORVO},
+        {QStringLiteral("DirINIorvo"), c.DirINIorvo},
+        {QStringLiteral("CompatibleORVO116"), QString::number(c.CompatibleORVO116)},
+        {QStringLiteral("debugORVO"), QString::number(c.debugORVO)},
+        {QStringLiteral("borrarORVO"), QString::number(c.borrarORVO)},
+        {QStringLiteral("LinkQ73"), QString::number(c.LinkQ73)},
+        {QStringLiteral("DirQ73"), c.DirQ73},
+        {QStringLiteral("borrarQ73"), QString::number(c.borrarQ73)},
     };
     return v.value(nombre, QStringLiteral("<ajuste %1>").arg(nombre));
 }
@@ -148,6 +168,50 @@ const QString Limite60Seg =
 const QString Limite24Hs =
     QStringLiteral("El valor de frecuencia no puede superar las 24 horas. Se establece valor por defecto en 1");
 
+const QString Exitosa = QStringLiteral("Conexion con Orvo Profesional EXITOSA!!");
+const QString RutaNoValida = QStringLiteral("La ruta no es valida o no se encuentra el archivo. Verifique");
+const QString SinTabla =
+    QStringLiteral("No se encuentra la tabla registra.db en la base de datos de Orvo Profesional.");
+const QString SinIni = QStringLiteral("No se encuentra el archivo INI de Orvo Profesional.");
+
+bool EscribeArchivo(const QString& ruta, const QByteArray& contenido)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size();
+}
+
+// An Orvo folder: registra.db under the given name (none when empty), and the INI file.
+QStringList CarpetaOrvo(const QDir& d, const QString& tabla, bool ini, int claves = 0)
+{
+    d.mkpath(QStringLiteral("orvo"));
+    const QString carpeta = d.filePath(QStringLiteral("orvo"));
+    if (!tabla.isEmpty() &&
+        !TablaParadox::Crea(QDir(carpeta).filePath(tabla), TablaParadox::Registra8(), claves).isEmpty())
+        return {};
+    const QString rutaIni = d.filePath(QStringLiteral("Orvowpro.ini"));
+    if (ini && !EscribeArchivo(rutaIni, "[General]\r\nUltimaLectura=\r\n"))
+        return {};
+    return {carpeta, rutaIni};
+}
+
+// A Q73Win database as the product leaves it: a SQLite file with emp and reg.
+QString BaseQ73(const QDir& d)
+{
+    const QString ruta = d.filePath(QStringLiteral("q73.mdb"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture-q73"));
+        db.setDatabaseName(ruta);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("create table emp (emp_id integer primary key, emp_tarjeta integer)"));
+            q.exec(QStringLiteral("create table reg (reg_id integer primary key, emp_id integer, reg_fecha text)"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture-q73"));
+    return ruta;
+}
+
 } // namespace
 
 void TstPaneles::initTestCase()
@@ -160,13 +224,38 @@ void TstPaneles::pestanas()
     BancoVentana b;
     frmPrincipal& w = b.Carga();
     auto* tab = w.findChild<QTabWidget*>(QStringLiteral("tabDestino"));
-    QCOMPARE(tab->count(), 3);
+    QCOMPARE(tab->count(), 5);
     QCOMPARE(tab->tabText(0), QStringLiteral("Administrar Quorvik"));
     QCOMPARE(tab->tabText(1), QStringLiteral("Archivo de Texto"));
     QCOMPARE(tab->tabText(2), QStringLiteral("Veltra Control"));
+    QCOMPARE(tab->tabText(3), QStringLiteral("Orvo Profesional"));
+    QCOMPARE(tab->tabText(4), QStringLiteral("Q73Win"));
     QCOMPARE(tab->currentWidget()->objectName(), QStringLiteral("FrameQuorvik"));
     QCOMPARE(tab->widget(1)->objectName(), QStringLiteral("FrameTXT"));
     QCOMPARE(tab->widget(2)->objectName(), QStringLiteral("frameVX"));
+    QCOMPARE(tab->widget(3)->objectName(), QStringLiteral("frameOrvo"));
+    QCOMPARE(tab->widget(4)->objectName(), QStringLiteral("FrameQ73"));
+    // The controls of the two destinations, with their captions.
+    const QList<QPair<QString, QString>> textos = {
+        {QStringLiteral("chkOrvoVinculo"), QStringLiteral("Vincular con Orvo Profesional")},
+        {QStringLiteral("chk116"), QStringLiteral("Compatible con Orvo v. 1.16")},
+        {QStringLiteral("chkOrvoDebug"), QStringLiteral("Activar debug ")},
+        {QStringLiteral("chkORVOBorrar"), QStringLiteral("Borrar solo si graba en ORVO")},
+        {QStringLiteral("cmdTestOrvo"), QStringLiteral("Probar conexion")},
+        {QStringLiteral("chkQ73Vinculo"), QStringLiteral("Vincular registraciones con Q73Win")},
+        {QStringLiteral("chkQ73Borrar"), QStringLiteral("Borrar solo si graba en Q73")},
+        {QStringLiteral("cmdTestQ73"), QStringLiteral("Probar conexion")},
+    };
+    for (const auto& [nombre, texto] : textos)
+        QCOMPARE(w.findChild<QAbstractButton*>(nombre)->text(), texto);
+    QStringList etiquetas;
+    for (const QLabel* l : tab->widget(3)->findChildren<QLabel*>() + tab->widget(4)->findChildren<QLabel*>())
+        etiquetas << l->text();
+    QCOMPARE(etiquetas, (QStringList{QStringLiteral("Base de datos Orvo Profesional"),
+                                     QStringLiteral("Archivo INI de Orvo Profesional"),
+                                     QStringLiteral("Base de datos de Q73Win")}));
+    for (const char* caja : {"txtBDOrvo", "txtOrvoIni", "txtBDQ73"})
+        QVERIFY(w.findChild<QLineEdit*>(QLatin1String(caja)));
     QVERIFY(w.findChild<QRadioButton*>(QStringLiteral("optZK"))->isHidden());
 }
 
@@ -308,6 +397,45 @@ void TstPaneles::llenado_data()
                                                QStringLiteral("chkBorrar.enabled=0"),
                                                QStringLiteral("cfg.CerrarAlEjecutar=1"),
                                                QStringLiteral("cfg.ProximoProceso=10:00:01")};
+    QTest::newRow("Orvo y Q73Win") << Ajuste([](BancoVentana& b) {
+        Configuracion& c = b.estado.cfg;
+        c.LinkORVO = 1;
+        c.DirORVO = QStringLiteral("/srv/orvo/base");
+        c.DirINIorvo = QStringLiteral("/srv/orvo/Orvowpro.ini");
+        c.CompatibleORVO116 = 1;
+        c.debugORVO = 1;
+        c.borrarORVO = 1;
+        c.LinkQ73 = 1;
+        c.DirQ73 = QStringLiteral("/srv/q73/q73.mdb");
+        c.borrarQ73 = 1;
+    })
+                                   << QStringList{QStringLiteral("chkOrvoVinculo=1"),
+                                                  QStringLiteral("txtBDOrvo=/srv/orvo/base"),
+                                                  QStringLiteral("txtOrvoIni=/srv/orvo/Orvowpro.ini"),
+                                                  QStringLiteral("chk116=1"),
+                                                  QStringLiteral("chkOrvoDebug=1"),
+                                                  QStringLiteral("chkORVOBorrar=1"),
+                                                  QStringLiteral("chkQ73Vinculo=1"),
+                                                  QStringLiteral("txtBDQ73=/srv/q73/q73.mdb"),
+                                                  QStringLiteral("chkQ73Borrar=1"),
+                                                  QStringLiteral("cfg.LinkORVO=1"),
+                                                  QStringLiteral("cfg.DirORVO=/srv/orvo/base"),
+                                                  QStringLiteral("cfg.LinkQ73=1"),
+                                                  QStringLiteral("cfg.borrarQ73=1")};
+    // A flag the file holds as neither 0 nor 1 shows unmarked and stays as it was.
+    QTest::newRow("Orvo y Q73Win sin marcar") << Ajuste([](BancoVentana& b) {
+        b.estado.cfg.LinkORVO = 2;
+        b.estado.cfg.debugORVO = 0;
+        b.estado.cfg.LinkQ73 = 5;
+    })
+                                              << QStringList{QStringLiteral("chkOrvoVinculo=0"),
+                                                             QStringLiteral("chkOrvoDebug=0"),
+                                                             QStringLiteral("chkQ73Vinculo=0"),
+                                                             QStringLiteral("cfg.LinkORVO=2"),
+                                                             QStringLiteral("cfg.debugORVO=0"),
+                                                             QStringLiteral("cfg.LinkQ73=5"),
+                                                             QStringLiteral("txtBDOrvo=C:\\ORVOWP\\BASE"),
+                                                             QStringLiteral("txtBDQ73=C:\\Q73Win")};
     QTest::newRow("origen ATT2000") << Ajuste([](BancoVentana& b) { b.estado.cfg.Origen = 1; })
                                     << QStringList{QStringLiteral("optZK=1"),
                                                    QStringLiteral("optRegistradores=0"),
@@ -404,6 +532,28 @@ void TstPaneles::cambios_data()
     QTest::newRow("odbc") << Ajuste([](BancoVentana& b) { b.estado.cfg.tipoBDVX = 3; })
                           << Accion([](frmPrincipal& w) { Escribe(w, "txtODBC", QStringLiteral("DSN=pg")); })
                           << QStringList{QStringLiteral("cfg.AliasODBC=DSN=pg")};
+    QTest::newRow("marcas Orvo y Q73Win") << nada << Accion([](frmPrincipal& w) {
+        for (const char* n :
+             {"chkOrvoVinculo", "chk116", "chkOrvoDebug", "chkORVOBorrar", "chkQ73Vinculo", "chkQ73Borrar"})
+            Pulsa(w, n);
+    }) << QStringList{QStringLiteral("cfg.LinkORVO=1"),  QStringLiteral("cfg.CompatibleORVO116=1"),
+                      QStringLiteral("cfg.debugORVO=1"), QStringLiteral("cfg.borrarORVO=1"),
+                      QStringLiteral("cfg.LinkQ73=1"),   QStringLiteral("cfg.borrarQ73=1")};
+    QTest::newRow("marcas Orvo y Q73Win quitadas") << Ajuste([](BancoVentana& b) {
+        b.estado.cfg.LinkORVO = 1;
+        b.estado.cfg.borrarQ73 = 1;
+    }) << Accion([](frmPrincipal& w) {
+        Pulsa(w, "chkOrvoVinculo");
+        Pulsa(w, "chkQ73Borrar");
+    }) << QStringList{QStringLiteral("cfg.LinkORVO=0"), QStringLiteral("cfg.borrarQ73=0")};
+    QTest::newRow("textos Orvo y Q73Win")
+        << nada << Accion([](frmPrincipal& w) {
+               Escribe(w, "txtBDOrvo", QStringLiteral("/srv/orvo"));
+               Escribe(w, "txtOrvoIni", QStringLiteral("/srv/orvo.ini"));
+               Escribe(w, "txtBDQ73", QStringLiteral("/srv/q73.mdb"));
+           })
+        << QStringList{QStringLiteral("cfg.DirORVO=/srv/orvo"), QStringLiteral("cfg.DirINIorvo=/srv/orvo.ini"),
+                       QStringLiteral("cfg.DirQ73=/srv/q73.mdb")};
     QTest::newRow("formatos") << nada << Accion([](frmPrincipal& w) { Pulsa(w, "optFMTBelu"); })
                               << QStringList{QStringLiteral("cfg.formatoTXT=2")};
     QTest::newRow("formato de fecha solo muestra") << nada << Accion([](frmPrincipal& w) {
@@ -705,6 +855,130 @@ void TstPaneles::cmdQuorvBuscar()
     Configuracion archivo;
     QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(b.dir.path()), archivo));
     QCOMPARE(archivo.DirQuorvikBD, QStringLiteral("App.Path"));
+}
+
+void TstPaneles::botonesBuscarOrvoYQ73()
+{
+    BancoVentana b;
+    b.estado.cfg.DirORVO = QStringLiteral("/antes/orvo");
+    frmPrincipal& w = b.Carga();
+    b.elector.respuestas = {QString(), QStringLiteral("/srv/orvo/base/REGISTRA.DB"),
+                            QStringLiteral("/srv/orvo/Orvowpro.ini"), QStringLiteral("/srv/q73/q73.mdb")};
+    Pulsa(w, "cmdBDOrvo"); // cancelled
+    QCOMPARE(b.estado.cfg.DirORVO, QStringLiteral("/antes/orvo"));
+    // The table is chosen; the setting, as the run reads it, is its folder.
+    Pulsa(w, "cmdBDOrvo");
+    QCOMPARE(b.estado.cfg.DirORVO, QStringLiteral("/srv/orvo/base"));
+    QCOMPARE(Estado(w, QStringLiteral("txtBDOrvo")), QStringLiteral("/srv/orvo/base"));
+    Pulsa(w, "cmdINIOrvo");
+    QCOMPARE(b.estado.cfg.DirINIorvo, QStringLiteral("/srv/orvo/Orvowpro.ini"));
+    QCOMPARE(Estado(w, QStringLiteral("txtOrvoIni")), QStringLiteral("/srv/orvo/Orvowpro.ini"));
+    Pulsa(w, "cmdBDQ73");
+    QCOMPARE(b.estado.cfg.DirQ73, QStringLiteral("/srv/q73/q73.mdb"));
+    QCOMPARE(Estado(w, QStringLiteral("txtBDQ73")), QStringLiteral("/srv/q73/q73.mdb"));
+
+    QCOMPARE(b.elector.pedidos.size(), 4);
+    QCOMPARE(b.elector.pedidos[0].filtro, QStringLiteral("Base de datos Orvo (*.db);;Todos los archivos (*)"));
+    QCOMPARE(b.elector.pedidos[2].filtro, QStringLiteral("Archivos INI (*.ini);;Todos los archivos (*)"));
+    QCOMPARE(b.elector.pedidos[3].filtro, QStringLiteral("Base de datos Q73Win  (*.mdb);;Todos los archivos (*)"));
+    QCOMPARE(b.elector.pedidos[2].carpeta, QStringLiteral("/srv/orvo/base/REGISTRA.DB"));
+    QCOMPARE(b.elector.pedidos[3].carpeta, QStringLiteral("/srv/orvo/Orvowpro.ini"));
+    QCOMPARE(b.dialogos.cajas.size(), 0);
+}
+
+void TstPaneles::pruebaConexionOrvo_data()
+{
+    QTest::addColumn<Prepara>("prepara");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("exito");
+    QTest::newRow("tabla e INI") << Prepara([](const QDir& d) {
+        return CarpetaOrvo(d, QStringLiteral("registra.db"), true);
+    }) << Exitosa << true;
+    QTest::newRow("tabla en mayusculas") << Prepara([](const QDir& d) {
+        return CarpetaOrvo(d, QStringLiteral("REGISTRA.DB"), true);
+    }) << Exitosa << true;
+    QTest::newRow("carpeta inexistente") << Prepara([](const QDir& d) {
+        return QStringList{d.filePath(QStringLiteral("no-hay")), CarpetaOrvo(d, QString(), true).value(1)};
+    }) << RutaNoValida << false;
+    QTest::newRow("rutas vacias") << Prepara([](const QDir&) {
+        return QStringList{QString(), QString()};
+    }) << RutaNoValida << false;
+    QTest::newRow("sin registra.db") << Prepara([](const QDir& d) { return CarpetaOrvo(d, QString(), true); })
+                                     << SinTabla << false;
+    QTest::newRow("sin INI") << Prepara([](const QDir& d) {
+        return CarpetaOrvo(d, QStringLiteral("registra.db"), false);
+    }) << SinIni << false;
+    QTest::newRow("sin ninguno") << Prepara([](const QDir& d) { return CarpetaOrvo(d, QString(), false); })
+                                 << SinTabla + QLatin1Char('\n') + SinIni << false;
+    // A table pxlib cannot append to is no table for the run either.
+    QTest::newRow("tabla con clave") << Prepara([](const QDir& d) {
+        return CarpetaOrvo(d, QStringLiteral("registra.db"), true, 1);
+    }) << RutaNoValida << false;
+    QTest::newRow("registra.db que no es tabla") << Prepara([](const QDir& d) {
+        QStringList r = CarpetaOrvo(d, QString(), true);
+        EscribeArchivo(QDir(r.value(0)).filePath(QStringLiteral("registra.db")), "no es paradox");
+        return r;
+    }) << RutaNoValida << false;
+}
+
+void TstPaneles::pruebaConexionOrvo()
+{
+    QFETCH(Prepara, prepara);
+    QFETCH(QString, texto);
+    QFETCH(bool, exito);
+    BancoVentana b;
+    frmPrincipal& w = b.Carga();
+    w.show();
+    const QStringList rutas = prepara(QDir(b.dir.path()));
+    QCOMPARE(rutas.size(), 2);
+    // Typed and not saved: the test takes the settings as they are in memory.
+    Escribe(w, "txtBDOrvo", rutas[0]);
+    Escribe(w, "txtOrvoIni", rutas[1]);
+    Pulsa(w, "cmdTestOrvo");
+    QCOMPARE(b.dialogos.cajas.size(), 1);
+    QCOMPARE(b.dialogos.cajas[0].texto, texto);
+    QCOMPARE(b.dialogos.cajas[0].botones, Dialogos::Botones::Aceptar);
+    QCOMPARE(b.dialogos.cajas[0].titulo, exito ? QString() : QStringLiteral("Error de conexión"));
+    QCOMPARE(b.dialogos.cajas[0].icono, exito ? Dialogos::Icono::Ninguno : Dialogos::Icono::Advertencia);
+    QVERIFY(!QFile::exists(RutaArchivoConfiguracion(b.dir.path())));
+}
+
+void TstPaneles::pruebaConexionQ73_data()
+{
+    QTest::addColumn<Prepara>("prepara");
+    QTest::addColumn<bool>("exito");
+    QTest::newRow("base de Q73Win") << Prepara([](const QDir& d) { return QStringList{BaseQ73(d)}; }) << true;
+    QTest::newRow("archivo inexistente") << Prepara([](const QDir& d) {
+        return QStringList{d.filePath(QStringLiteral("no-hay.mdb"))};
+    }) << false;
+    QTest::newRow("ruta vacia") << Prepara([](const QDir&) { return QStringList{QString()}; }) << false;
+    QTest::newRow("una carpeta") << Prepara([](const QDir& d) { return QStringList{d.path()}; }) << false;
+    QTest::newRow("no es una base") << Prepara([](const QDir& d) {
+        const QString ruta = d.filePath(QStringLiteral("texto.mdb"));
+        EscribeArchivo(ruta, QByteArray(4096, 'x'));
+        return QStringList{ruta};
+    }) << false;
+}
+
+void TstPaneles::pruebaConexionQ73()
+{
+    QFETCH(Prepara, prepara);
+    QFETCH(bool, exito);
+    BancoVentana b;
+    frmPrincipal& w = b.Carga();
+    w.show();
+    const QString ruta = prepara(QDir(b.dir.path())).value(0);
+    const bool existia = QFileInfo::exists(ruta);
+    Escribe(w, "txtBDQ73", ruta);
+    Pulsa(w, "cmdTestQ73");
+    QCOMPARE(b.dialogos.cajas.size(), 1);
+    QCOMPARE(b.dialogos.cajas[0].texto, exito ? QStringLiteral("Conexion con Q73Win EXITOSA!!") : RutaNoValida);
+    QCOMPARE(b.dialogos.cajas[0].titulo, exito ? QString() : QStringLiteral("Error de conexión"));
+    QCOMPARE(b.dialogos.cajas[0].icono, exito ? Dialogos::Icono::Ninguno : Dialogos::Icono::Advertencia);
+    // Closed again, and a missing database is never made.
+    for (const QString& n : QSqlDatabase::connectionNames())
+        QVERIFY2(!n.startsWith(QLatin1String("quorvik-q73")), qPrintable(n));
+    QCOMPARE(QFileInfo::exists(ruta), existia);
 }
 
 QTEST_MAIN(TstPaneles)
