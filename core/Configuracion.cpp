@@ -184,10 +184,10 @@ Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
             destino = valor;
             break;
         case Sello::Clave:
-            destino = ClaveProtegida::Abre(valor, nombre);
+            destino = ClaveProtegida::Abre(valor, nombre, &cfg.claveBDIlegible);
             break;
         case Sello::PwdEnTexto:
-            destino = ClaveProtegida::AbrePwd(valor, nombre);
+            destino = ClaveProtegida::AbrePwd(valor, nombre, &cfg.AliasODBCIlegibles);
             break;
         }
         return {};
@@ -216,9 +216,13 @@ Fallo ValorDelArchivo(const Clave& c, const Configuracion& cfg, QString& valor)
             valor = texto;
             return {};
         case Sello::Clave:
+            if (texto.isEmpty() && !cfg.claveBDIlegible.isEmpty()) {
+                valor = cfg.claveBDIlegible;
+                return {};
+            }
             return ClaveProtegida::Protege(texto, valor);
         case Sello::PwdEnTexto:
-            return ClaveProtegida::ProtegePwd(texto, valor);
+            return ClaveProtegida::ProtegePwd(texto, valor, cfg.AliasODBCIlegibles);
         }
     }
     }
@@ -413,6 +417,27 @@ QString Booleano(qint16 bandera, const char* verdadero)
 
 } // namespace
 
+bool ClaveVeltraIlegible(const Configuracion& cfg, const QString& txtODBC)
+{
+    const bool clave = cfg.claveBD.isEmpty() && !cfg.claveBDIlegible.isEmpty();
+    const bool pwd = !ClaveProtegida::SellosPendientes(txtODBC, cfg.AliasODBCIlegibles).isEmpty();
+    switch (cfg.tipoBDVX) {
+    case 0:
+    case 1:
+        return clave;
+    case 3:
+        return pwd;
+    default:
+        return clave || pwd;
+    }
+}
+
+QString AvisoClaveIlegible()
+{
+    return QStringLiteral("La clave de Veltra Control fue protegida por otra cuenta de usuario u otro equipo. "
+                          "Debe escribirla de nuevo y grabar.");
+}
+
 Configuracion ConfiguracionPredeterminada()
 {
     Configuracion cfg;
@@ -500,6 +525,10 @@ Fallo GrabaConfiguracion(Configuracion& cfg, const QString& carpetaPrograma, Dia
         cfg.Frecuencia = 65000;
     if (const Fallo f = EscribeArchivo(carpetaPrograma, cfg, OrdenDeGrabado()))
         return f;
+    // A password typed over a kept seal has now replaced it in the file.
+    if (!cfg.claveBD.isEmpty())
+        cfg.claveBDIlegible.clear();
+    cfg.AliasODBCIlegibles = ClaveProtegida::SellosPendientes(cfg.AliasODBC, cfg.AliasODBCIlegibles);
 
     // Only the program's own numbers and fixed words go into this statement.
     const QString sql = QStringLiteral("update cfgcomunicacion set com_automatico = ") +

@@ -192,6 +192,8 @@ private slots:
     void claveBDQueNoSeAbreQuedaVacia();
     void pwdDeAliasODBC_data();
     void pwdDeAliasODBC();
+    void selloDeOtraCuentaSeConserva_data();
+    void selloDeOtraCuentaSeConserva();
 
 private:
     QString Carpeta() const { return m_dir->path(); }
@@ -906,6 +908,108 @@ void TstConfiguracion::pwdDeAliasODBC()
     Configuracion vieja;
     QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), vieja));
     QCOMPARE(vieja.AliasODBC, alias);
+}
+
+void TstConfiguracion::selloDeOtraCuentaSeConserva_data()
+{
+    // What the operator changes on the other account before the save; the
+    // passwords are empty there, since the seals do not open.
+    QTest::addColumn<QString>("claveNueva");
+    QTest::addColumn<QString>("aliasNuevo"); // empty: AliasODBC as loaded
+    QTest::addColumn<bool>("conservaClave");
+    QTest::addColumn<bool>("conservaPwd");
+    QTest::newRow("nada") << ""
+                          << "" << true << true;
+    QTest::newRow("otra parte de AliasODBC") << ""
+                                             << "DSN=otra;Uid=u;Pwd=;" << true << true;
+    QTest::newRow("clave nueva") << "nueva"
+                                 << "" << false << true;
+    QTest::newRow("Pwd nuevo") << ""
+                               << "DSN=ora;Uid=u;Pwd=lion;" << true << false;
+    QTest::newRow("las dos nuevas") << "nueva"
+                                    << "DSN=ora;Uid=u;Pwd=lion;" << false << false;
+}
+
+// A program folder copied to another account or computer: its seals can't be
+// opened there, and a save must not turn them into empty passwords for good.
+void TstConfiguracion::selloDeOtraCuentaSeConserva()
+{
+    QFETCH(QString, claveNueva);
+    QFETCH(QString, aliasNuevo);
+    QFETCH(bool, conservaClave);
+    QFETCH(bool, conservaPwd);
+
+    Configuracion original = ConfiguracionPredeterminada();
+    original.DirQuorvikBD = NuevaBase();
+    original.AliasODBC = QStringLiteral("DSN=ora;Uid=u;Pwd=tiger;");
+    DialogosGuion d;
+    QVERIFY(!GrabaConfiguracion(original, Carpeta(), d));
+    const QString claveSellada = LineaDe(LeeDat(), QStringLiteral("claveBD"));
+    const QString aliasSellado = LineaDe(LeeDat(), QStringLiteral("AliasODBC"));
+    QVERIFY(aliasSellado.contains(QLatin1String("Pwd=QVK1:")));
+
+    QTemporaryDir otraCuenta;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(otraCuenta.path()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: el valor protegido no se puede")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^AliasODBC: el valor protegido no se puede")));
+    EstadoPrograma e = Estado();
+    VentanaInicioGuion v;
+    QVERIFY(!LeeConfiguracion(e, d, v));
+    QVERIFY(e.cfg.claveBD.isEmpty());
+    QCOMPARE(e.cfg.AliasODBC, QStringLiteral("DSN=ora;Uid=u;Pwd=;"));
+    QVERIFY(d.cajas.isEmpty()); // nothing that would hold an unattended start
+    for (const QString& txt : {e.cfg.AliasODBC, QString()}) {
+        for (const qint16 tipo : {0, 1, 2, 3}) {
+            e.cfg.tipoBDVX = tipo;
+            QVERIFY2(ClaveVeltraIlegible(e.cfg, txt) == (tipo != 3 || !txt.isEmpty()), qPrintable(txt));
+        }
+    }
+    e.cfg.tipoBDVX = 0;
+
+    e.cfg.claveBD = claveNueva;
+    if (!aliasNuevo.isEmpty())
+        e.cfg.AliasODBC = aliasNuevo;
+    QVERIFY(!GrabaConfiguracion(e.cfg, Carpeta(), d));
+    QVERIFY(!GrabaConfiguracion(e.cfg, Carpeta(), d)); // a second save keeps them too
+    const QByteArray grabado = LeeDat();
+    QCOMPARE(LineaDe(grabado, QStringLiteral("claveBD")) == claveSellada, conservaClave);
+    if (aliasNuevo.isEmpty())
+        QCOMPARE(LineaDe(grabado, QStringLiteral("AliasODBC")), aliasSellado);
+    else
+        QCOMPARE(LineaDe(grabado, QStringLiteral("AliasODBC"))
+                     .contains(aliasSellado.mid(aliasSellado.indexOf(QLatin1String("Pwd=")))),
+                 conservaPwd);
+    QVERIFY(!grabado.contains("nueva") && !grabado.contains("lion"));
+    QCOMPARE(ClaveVeltraIlegible(e.cfg, e.cfg.AliasODBC), conservaClave);
+
+    // A new password is sealed for the account that typed it ...
+    if (conservaClave)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: ")));
+    if (conservaPwd)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    Configuracion aqui;
+    QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), aqui));
+    if (!conservaClave)
+        QCOMPARE(aqui.claveBD, claveNueva);
+    if (!conservaPwd)
+        QCOMPARE(aqui.AliasODBC, aliasNuevo);
+
+    // ... and a kept seal still opens for the account that made it.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_xdg.path()));
+    if (!conservaClave)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: ")));
+    if (!conservaPwd)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    Configuracion alla;
+    QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), alla));
+    if (conservaClave)
+        QCOMPARE(alla.claveBD, QStringLiteral("quillbark"));
+    if (conservaPwd)
+        QCOMPARE(alla.AliasODBC,
+                 aliasNuevo.isEmpty()
+                     ? original.AliasODBC
+                     : QString(aliasNuevo).replace(QLatin1String("Pwd=;"), QLatin1String("Pwd=tiger;")));
 }
 
 QTEST_GUILESS_MAIN(TstConfiguracion)

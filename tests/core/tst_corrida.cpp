@@ -6,6 +6,7 @@
 #include "EstadoPrograma.h"
 #include "FabricaConexiones.h"
 #include "Formatos.h"
+#include "Servidores.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,6 +33,8 @@ private slots:
     void penVacioEsperaYDetiene();
     void sinLogNoHayCorrida();
     void claveNuncaEnArchivosNiEtiquetas();
+    void claveDeOtraCuentaSeDiceEnElLog_data();
+    void claveDeOtraCuentaSeDiceEnElLog();
     void penConLosEscritoresReales();
     void programaGuardaLaConfiguracion_data();
     void programaGuardaLaConfiguracion();
@@ -376,6 +379,65 @@ void TstCorrida::claveNuncaEnArchivosNiEtiquetas()
         mostrado << c.texto << c.titulo;
     for (const QString& t : mostrado)
         QVERIFY2(!t.contains(QStringLiteral("p;w}")) && !t.contains(QStringLiteral("Pwd=")), qPrintable(t));
+}
+
+void TstCorrida::claveDeOtraCuentaSeDiceEnElLog_data()
+{
+    QTest::addColumn<bool>("ilegible");
+    QTest::newRow("sellada en otra cuenta") << true;
+    QTest::newRow("clave de esta cuenta") << false;
+}
+
+// The real Firebird server, asked with the password a copied Quorvik.dat left:
+// the log and the label say why it refuses, not only that it did.
+void TstCorrida::claveDeOtraCuentaSeDiceEnElLog()
+{
+    QUORVIK_REQUIERE_FIREBIRD();
+    QFETCH(bool, ilegible);
+    const Servidores::Firebird fb = Servidores::DatosFirebird();
+    BancoCorrida b;
+    b.cfg.LinkVX = 1;
+    b.cfg.tipoBDVX = 0;
+    b.cfg.DirVX = fb.host + QLatin1Char(':') + fb.base;
+    b.cfg.userBD = fb.usuario;
+    b.cfg.Origen = 7;
+    if (ilegible) {
+        b.cfg.claveBD.clear();
+        b.cfg.claveBDIlegible = QStringLiteral("QVK1:") + QString(80, QLatin1Char('a'));
+    } else {
+        b.cfg.claveBD = fb.clave;
+    }
+    FabricaConexionesReal real;
+    DependenciasCorrida dep{b.cfg,
+                            b.dep.carpetaPrograma,
+                            b.ventana,
+                            b.dialogos,
+                            b.reloj,
+                            real,
+                            b.dep.escritores,
+                            b.dep.grabaConfiguracion,
+                            b.dep.espera,
+                            b.dep.NombreDSN};
+    EjecutaComunicacion(dep);
+
+    const QStringList lineas = b.LineasLog();
+    const QString aviso = AvisoClaveIlegible();
+    const QString fallo = QStringLiteral("  > No se pudo conectar con Veltra Control: su clave fue protegida por otra "
+                                         "cuenta de usuario u otro equipo.");
+    QCOMPARE(lineas.contains(QStringLiteral("  > ") + aviso), ilegible);
+    QCOMPARE(lineas.contains(fallo), ilegible);
+    QCOMPARE(b.ventana.historiaLblInfo.contains(aviso), ilegible);
+    QVERIFY(b.dialogos.cajas.isEmpty());
+    const qsizetype vinculo = lineas.indexOf(Fechada(QStringLiteral(" > Vinculando veltra control")));
+    QVERIFY(vinculo >= 0);
+    if (ilegible) {
+        // The notice before the attempt, the cause right after the refusal.
+        QCOMPARE(lineas.value(vinculo + 1), QStringLiteral("  > ") + aviso);
+        QCOMPARE(lineas.value(vinculo + 2), fallo);
+        QVERIFY2(lineas.value(vinculo + 3).startsWith(QLatin1String("Error: ")), qPrintable(lineas.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(lineas.value(vinculo + 1), Fechada(QStringLiteral(" > Vinculando veltra control")));
+    }
 }
 
 void TstCorrida::penConLosEscritoresReales()
