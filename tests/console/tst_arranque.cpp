@@ -1,3 +1,7 @@
+#include "BaseLocal.h"
+#include "Configuracion.h"
+#include "DialogosGuion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +17,7 @@ class TstArranque : public QObject
 private slots:
     void falloSinMensajeYCodigoDistintoDeCero_data();
     void falloSinMensajeYCodigoDistintoDeCero();
+    void corridaDetenidaDejaRastro();
 };
 
 void TstArranque::falloSinMensajeYCodigoDistintoDeCero_data()
@@ -62,6 +67,55 @@ void TstArranque::falloSinMensajeYCodigoDistintoDeCero()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), contenido); // a bad file is never replaced by start-up
     }
+}
+
+// The ATT2000 origin with a data source that does not exist, in the real
+// program: the run stops as always, and its log says why and that it stopped.
+void TstArranque::corridaDetenidaDejaRastro()
+{
+    QTemporaryDir dir;
+    const QString programa = QString::fromLocal8Bit(QUORVIK_EXE);
+    const QString copia = dir.filePath(QFileInfo(programa).fileName());
+    QVERIFY(QFile::copy(programa, copia));
+    Configuracion cfg = ConfiguracionPredeterminada();
+    cfg.DirQuorvikBD = dir.filePath(QStringLiteral("quorvik.mdb"));
+    QVERIFY(!CreaBaseLocalVacia(cfg.DirQuorvikBD));
+    cfg.Automatico = 1;
+    cfg.CerrarAlEjecutar = 1;
+    cfg.Origen = 1;
+    cfg.LinkTXT = 1;
+    cfg.DirTXT = dir.filePath(QStringLiteral("salida.txt"));
+    DialogosGuion dialogos;
+    QVERIFY(!GrabaConfiguracion(cfg, dir.path(), dialogos));
+
+    // A driver manager of the test's own, which knows no "Quorvik" data source.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("odbc")));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("ODBCSYSINI"), dir.filePath(QStringLiteral("odbc")));
+    env.insert(QStringLiteral("ODBCINI"), dir.filePath(QStringLiteral("odbc/odbc.ini")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start(copia, {});
+    QVERIFY(p.waitForStarted());
+    QVERIFY2(p.waitForFinished(120000), "el programa no corrio");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+
+    QFile log(dir.filePath(QStringLiteral("quorvik.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"));
+    const qsizetype desde = lineas.indexOf(QStringLiteral("  > Desde BD. Primer LogId= 1"));
+    QVERIFY2(desde > 0, qPrintable(lineas.join(QLatin1Char('\n'))));
+    QVERIFY2(lineas.value(desde + 1).startsWith(QLatin1String("Error: -2147467259. ")) &&
+                 lineas.value(desde + 1).contains(QLatin1String("not found")),
+             qPrintable(lineas.value(desde + 1)));
+    QVERIFY2(lineas.value(desde + 2).endsWith(QLatin1String("= Proceso detenido por el error anterior")),
+             qPrintable(lineas.value(desde + 2)));
+    QCOMPARE(lineas.value(desde + 3), QString()); // the end of the file
+    QCOMPARE(lineas.size(), desde + 4);
 }
 
 QTEST_GUILESS_MAIN(TstArranque)

@@ -251,7 +251,10 @@ void TstCorrida::falloGenericoAlAbrirVeltra()
 
     const QStringList v = Vinculos();
     if (!conOrvo) {
-        QCOMPARE(b.LineasLog(), Apertura() + v.mid(0, 5));
+        const QStringList parada{QStringLiteral("Error: -2147467259. no se pudo conectar"),
+                                 Fechada(QStringLiteral("= Proceso detenido por el error anterior"))};
+        QCOMPARE(b.LineasLog(), Apertura() + v.mid(0, 5) + parada);
+        QCOMPARE(b.ventana.historiaLblInfo.last(), QStringLiteral("Proceso detenido. Error: -2147467259"));
         QCOMPARE(b.fabrica.llamadas, QStringList{QStringLiteral("veltra")});
         QCOMPARE(b.guardados, 0);
     } else {
@@ -434,7 +437,8 @@ void TstCorrida::claveDeOtraCuentaSeDiceEnElLog()
         // The notice before the attempt, the cause right after the refusal.
         QCOMPARE(lineas.value(vinculo + 1), QStringLiteral("  > ") + aviso);
         QCOMPARE(lineas.value(vinculo + 2), fallo);
-        QVERIFY2(lineas.value(vinculo + 3).startsWith(QLatin1String("Error: ")), qPrintable(lineas.join(QLatin1Char('\n'))));
+        QVERIFY2(lineas.value(vinculo + 3).startsWith(QLatin1String("Error: ")),
+                 qPrintable(lineas.join(QLatin1Char('\n'))));
     } else {
         QCOMPARE(lineas.value(vinculo + 1), Fechada(QStringLiteral(" > Vinculando veltra control")));
     }
