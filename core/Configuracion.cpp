@@ -275,9 +275,24 @@ Fallo EscribeArchivo(const QString& carpeta, const Configuracion& cfg, const QLi
 // and empty lines skipped; a quoted item runs to the next quote (whatever
 // follows it up to a comma or the line's end is dropped); any other item runs to
 // a comma or the line's end.
-QStringList ItemsDelArchivo(const QString& texto)
+struct Item
 {
-    QStringList items;
+    QString texto;
+    int linea; // where it begins, from 1
+};
+
+QList<Item> ItemsDelArchivo(const QString& texto)
+{
+    QList<Item> items;
+    int linea = 1;
+    qsizetype contadoHasta = 0;
+    // The line of position i, counting the line ends passed since the last call.
+    auto lineaDe = [&](qsizetype i) {
+        for (; contadoHasta < i; ++contadoHasta)
+            if (texto[contadoHasta] == QLatin1Char('\n'))
+                ++linea;
+        return linea;
+    };
     const qsizetype n = texto.size();
     auto esFinDeItem = [&](qsizetype i) {
         const QChar c = texto[i];
@@ -294,7 +309,7 @@ QStringList ItemsDelArchivo(const QString& texto)
             qsizetype fin = texto.indexOf(QLatin1Char('"'), i + 1);
             if (fin < 0)
                 fin = n;
-            items.append(texto.mid(i + 1, fin - i - 1));
+            items.append({texto.mid(i + 1, fin - i - 1), lineaDe(i)});
             i = fin + 1;
             while (i < n && !esFinDeItem(i))
                 ++i;
@@ -302,7 +317,7 @@ QStringList ItemsDelArchivo(const QString& texto)
             qsizetype fin = i;
             while (fin < n && !esFinDeItem(fin))
                 ++fin;
-            items.append(texto.mid(i, fin - i));
+            items.append({texto.mid(i, fin - i), lineaDe(i)});
             i = fin;
         }
         if (i < n && texto[i] == QLatin1Char(','))
@@ -459,25 +474,33 @@ Fallo CreaConfiguracion(const QString& carpetaPrograma)
     return EscribeArchivo(carpetaPrograma, ConfiguracionPredeterminada(), OrdenDeCreacion());
 }
 
-Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg)
+Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConfiguracion* donde)
 {
     cfg.LastLogId.clear();
     cfg.Transaccion = 0;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         return Fallo::de(ArchivoNoEncontrado, QStringLiteral("No se pudo leer Quorvik.dat: %1").arg(f.errorString()));
-    const QStringList items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
-    for (const QString& item : items) {
+    const QList<Item> items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
+    for (const Item& it : items) {
+        const QString& item = it.texto;
         // Only the first "=" separates: connection texts hold more of them.
         const qsizetype igual = item.indexOf(QLatin1Char('='));
         const Clave* c = BuscaClave(igual < 0 ? item : item.left(igual));
         if (!c)
             continue;
+        Fallo e;
         if (igual < 0)
-            return Fallo::de(SubindiceFuera,
-                             QStringLiteral("Falta \"=\" en la linea de %1.").arg(QLatin1String(c->nombre)));
-        if (const Fallo e = AsignaValor(*c, item.mid(igual + 1), cfg))
+            e = Fallo::de(SubindiceFuera,
+                          QStringLiteral("Falta \"=\" en la linea de %1.").arg(QLatin1String(c->nombre)));
+        else
+            e = AsignaValor(*c, item.mid(igual + 1), cfg);
+        if (e) {
+            // Only keys of numbers and a bare key fail, so the line holds no password.
+            if (donde)
+                *donde = {it.linea, item};
             return e;
+        }
     }
     if (cfg.LastLogId.isEmpty())
         cfg.LastLogId = QStringLiteral("44000");
@@ -487,8 +510,18 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg)
 Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana)
 {
     Configuracion& cfg = estado.cfg;
-    if (const Fallo f = LeeArchivoConfiguracion(RutaArchivoConfiguracion(estado.carpetaPrograma), cfg))
+    const QString ruta = RutaArchivoConfiguracion(estado.carpetaPrograma);
+    LineaConfiguracion donde;
+    if (const Fallo f = LeeArchivoConfiguracion(ruta, cfg, &donde)) {
+        // Start-up ends here all the same; a desktop user must learn why.
+        QString texto = QStringLiteral("No se puede leer el archivo de configuracion ") +
+                        QDir::toNativeSeparators(ruta) + QLatin1Char('.');
+        if (donde.numero > 0)
+            texto += QStringLiteral("\nLinea %1: %2").arg(donde.numero).arg(donde.texto);
+        texto += QStringLiteral("\nMotivo: ") + TextoFallo(f) + QStringLiteral("\nEl programa se cerrara.");
+        dialogos.Mensaje(texto, QString(), Dialogos::Botones::Aceptar, Dialogos::Icono::Critico);
         return f;
+    }
 
     std::optional<ConexionLocal> conexion;
     conexion.emplace(cfg.DirQuorvikBD);

@@ -87,12 +87,21 @@ QString RutaArchivoConfiguracion(const QString& carpetaPrograma);
 Fallo CreaConfiguracion(const QString& carpetaPrograma);
 
 // Loads Quorvik.dat and then the cfgcomunicacion row. A failure returned here is
-// one that ends start-up: a malformed file, or a chosen database that cannot be
-// opened either. The row's own failures are shown in a box and not returned.
+// one that ends start-up: a malformed file (shown first in a box naming the file,
+// the line and the reason), or a chosen database that cannot be opened either.
+// The row's own failures are shown in a box and not returned.
 Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana);
 
-// The file half of the load: Quorvik.dat into the settings.
-Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg);
+// A line of Quorvik.dat: its number from 1 and the item read from it.
+struct LineaConfiguracion
+{
+    int numero = 0;
+    QString texto;
+};
+
+// The file half of the load: Quorvik.dat into the settings. On a failure of a
+// line, `donde` gets that line.
+Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConfiguracion* donde = nullptr);
 
 // Writes Quorvik.dat (the old file stays whole if the write fails) and then
 // updates the cfgcomunicacion row. Returns only a failure of the file; a failure

@@ -408,27 +408,44 @@ void TstConfiguracion::lineaMalFormadaEsFallo_data()
 {
     QTest::addColumn<QByteArray>("contenido");
     QTest::addColumn<int>("numero");
-    QTest::newRow("clave conocida sin igual") << QByteArray("Automatico\r\n") << 9;
-    QTest::newRow("bandera no numerica") << QByteArray("Automatico=si\r\n") << 13;
-    QTest::newRow("entero vacio") << QByteArray("DigitosTarjeta=\r\n") << 13;
-    QTest::newRow("entero con decimales") << QByteArray("DigitosTarjeta=1.5\r\n") << 13;
-    QTest::newRow("fuera de 16 bits") << QByteArray("MinutosDuplicado=32768\r\n") << 6;
-    QTest::newRow("negativo fuera de 16 bits") << QByteArray("Origen=-32769\r\n") << 6;
-    QTest::newRow("Transaccion no numerica") << QByteArray("Transaccion=12a\r\n") << 13;
-    QTest::newRow("Frecuencia fuera de 32 bits") << QByteArray("Frecuencia=3000000000\r\n") << 6;
+    QTest::addColumn<QString>("linea"); // as the box names it
+    QTest::newRow("clave conocida sin igual") << QByteArray("Automatico\r\n") << 9 << "Linea 2: Automatico";
+    QTest::newRow("bandera no numerica") << QByteArray("Automatico=si\r\n") << 13 << "Linea 2: Automatico=si";
+    QTest::newRow("entero vacio") << QByteArray("DigitosTarjeta=\r\n") << 13 << "Linea 2: DigitosTarjeta=";
+    QTest::newRow("entero con decimales")
+        << QByteArray("DigitosTarjeta=1.5\r\n") << 13 << "Linea 2: DigitosTarjeta=1.5";
+    QTest::newRow("fuera de 16 bits") << QByteArray("MinutosDuplicado=32768\r\n") << 6
+                                      << "Linea 2: MinutosDuplicado=32768";
+    QTest::newRow("negativo fuera de 16 bits") << QByteArray("Origen=-32769\r\n") << 6 << "Linea 2: Origen=-32769";
+    QTest::newRow("Transaccion no numerica") << QByteArray("Transaccion=12a\r\n") << 13 << "Linea 2: Transaccion=12a";
+    QTest::newRow("Frecuencia fuera de 32 bits")
+        << QByteArray("Frecuencia=3000000000\r\n") << 6 << "Linea 2: Frecuencia=3000000000";
+    QTest::newRow("tras lineas vacias y comas")
+        << QByteArray("\r\n\r\nx=1,Origen=70000\r\n") << 6 << "Linea 4: Origen=70000";
 }
 
 void TstConfiguracion::lineaMalFormadaEsFallo()
 {
     QFETCH(QByteArray, contenido);
     QFETCH(int, numero);
+    QFETCH(QString, linea);
     EscribeDat(QByteArray("DigitosTarjeta=7\r\n") + contenido);
     EstadoPrograma e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     const Fallo f = LeeConfiguracion(e, d, v);
     QCOMPARE(f.numero, numero);
-    QVERIFY(d.cajas.isEmpty()); // no box: start-up ends without a message
+    // Start-up still ends, but first a box says which file, which line and why.
+    QCOMPARE(d.cajas.size(), 1);
+    const QString texto = d.cajas.at(0).texto;
+    QVERIFY2(texto.startsWith(QStringLiteral("No se puede leer el archivo de configuracion ") +
+                              RutaArchivoConfiguracion(Carpeta()) + QLatin1Char('.')),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(QLatin1Char('\n') + linea + QLatin1Char('\n')), qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("Motivo: ") + TextoFallo(f)), qPrintable(texto));
+    QCOMPARE(d.cajas.at(0).botones, Dialogos::Botones::Aceptar);
+    QCOMPARE(d.cajas.at(0).icono, Dialogos::Icono::Critico);
+    QVERIFY(d.cajas.at(0).titulo.isEmpty());
     QCOMPARE(e.cfg.DigitosTarjeta, qint16(7));
 }
 
