@@ -186,6 +186,8 @@ private slots:
 
     void baseInaccesible_data();
     void baseInaccesible();
+    void baseBloqueadaNoEsRutaIncorrecta_data();
+    void baseBloqueadaNoEsRutaIncorrecta();
 
     void claveBDIdaYVuelta();
     void claveBDClaraSeProtegeAlGrabar();
@@ -790,6 +792,67 @@ void TstConfiguracion::baseInaccesible()
     // The chosen path reaches the file only at the next save.
     QVERIFY(LeeDat().contains("DirQuorvikBD=App.Path"));
     QVERIFY(!QFile::exists(Ruta("App.Path")));
+}
+
+void TstConfiguracion::baseBloqueadaNoEsRutaIncorrecta_data()
+{
+    QTest::addColumn<bool>("wal");
+    // Another connection holds the file: readers wait for it, then give up.
+    QTest::newRow("transaccion exclusiva") << false;
+    QTest::newRow("bloqueo exclusivo en WAL") << true;
+}
+
+// A database another connection holds locked is reported as what it is, in the
+// "any other error" form, and no file dialog is offered for it.
+void TstConfiguracion::baseBloqueadaNoEsRutaIncorrecta()
+{
+    QFETCH(bool, wal);
+    const QString base = NuevaBase();
+    EscribeDat(ConBase("Frecuencia=12\r\n", base));
+    const QString nombre = QStringLiteral("otro-proceso");
+    {
+        QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        otra.setDatabaseName(base);
+        QVERIFY(otra.open());
+        QSqlQuery q(otra);
+        if (wal) {
+            QVERIFY(q.exec(QStringLiteral("pragma journal_mode=WAL")));
+            QVERIFY(q.exec(QStringLiteral("pragma locking_mode=EXCLUSIVE")));
+            QVERIFY(q.exec(QStringLiteral("update cfgcomunicacion set com_frecuencia_cantidad = 40")));
+        } else {
+            QVERIFY(q.exec(QStringLiteral("begin exclusive")));
+            QVERIFY(q.exec(QStringLiteral("update cfgcomunicacion set com_frecuencia_cantidad = 40")));
+        }
+
+        EstadoPrograma e = Estado();
+        DialogosGuion d;
+        d.Responde(R::Si); // would it ask, it would be answered
+        VentanaInicioGuion v;
+        const Fallo f = LeeConfiguracion(e, d, v);
+        QVERIFY2(!f, qPrintable(TextoFallo(f)));
+        QCOMPARE(d.cajas.size(), 1);
+        const auto& caja = d.cajas.at(0);
+        QVERIFY2(
+            caja.texto.startsWith(QStringLiteral("70 La base de datos esta en uso o bloqueada por otro proceso (")),
+            qPrintable(caja.texto));
+        QVERIFY2(caja.texto.contains(QLatin1String("locked")), qPrintable(caja.texto));
+        QCOMPARE(caja.botones, Dialogos::Botones::Aceptar);
+        QVERIFY(caja.titulo.isEmpty());
+        QCOMPARE(d.vecesFrmODBC, 0);
+        QCOMPARE(e.cfg.DirQuorvikBD, base);
+        QCOMPARE(e.cfg.Frecuencia, 12); // the file's value; the row could not be read
+        QVERIFY(v.llamadas.isEmpty());
+        if (!wal)
+            q.exec(QStringLiteral("rollback"));
+    }
+    QSqlDatabase::removeDatabase(nombre);
+
+    // Once the other one lets go, the same file loads.
+    EstadoPrograma e = Estado();
+    DialogosGuion d;
+    VentanaInicioGuion v;
+    QVERIFY(!LeeConfiguracion(e, d, v));
+    QVERIFY(d.cajas.isEmpty());
 }
 
 void TstConfiguracion::claveBDIdaYVuelta()
