@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 class TstCorrida : public QObject
 {
@@ -36,6 +38,7 @@ private slots:
     void claveDeOtraCuentaSeDiceEnElLog_data();
     void claveDeOtraCuentaSeDiceEnElLog();
     void penConLosEscritoresReales();
+    void carpetaDeExportacionQueFaltaDiceElMotivo();
     void programaGuardaLaConfiguracion_data();
     void programaGuardaLaConfiguracion();
 
@@ -471,6 +474,33 @@ void TstCorrida::penConLosEscritoresReales()
     QCOMPARE(tarjetas, (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
     q = QSqlQuery();
     QCOMPARE(b.LineasLog().filter(QStringLiteral("Se omite")).size(), 2);
+}
+
+// The export file's folder is missing: every punch's line names the failure
+// with the system's own words, never "Unknown error".
+void TstCorrida::carpetaDeExportacionQueFaltaDiceElMotivo()
+{
+    BancoCorrida b;
+    b.dep.escritores = EscritoresReales();
+    QVERIFY(!CreaBaseLocalVacia(b.cfg.DirQuorvikBD));
+    b.cfg.LinkTXT = 1;
+    b.cfg.DirTXT = b.Ruta(QStringLiteral("no-existe/fichadas.txt"));
+    b.cfg.Origen = 2;
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("pen.txt"));
+    EscribeArchivo(b.cfg.ArchivoPen, "3\t2009-12-07 20:10:18\t1\t0\r\n4\t2009-12-07 20:40:00\t2\t1\r\n");
+    EjecutaComunicacion(b.dep);
+
+    const QStringList lineas = b.LineasLog();
+    QVERIFY(lineas.contains(QStringLiteral("  Error de vinculo de datos. Verifique destino 'Archivo de texto'.")));
+    const QStringList porFichada = lineas.filter(QStringLiteral(" >> grabando en archivo reloj se produjo el error: "));
+    QCOMPARE(porFichada.size(), 2);
+    const QString sistema = QString::fromLocal8Bit(std::strerror(ENOENT));
+    for (const QString& l : porFichada) {
+        QCOMPARE(l, QStringLiteral(" >> grabando en archivo reloj se produjo el error: 76 No se encontro la ruta de "
+                                   "acceso (") +
+                        sistema + QLatin1Char(')'));
+    }
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 0. Txt: 0"));
 }
 
 void TstCorrida::programaGuardaLaConfiguracion_data()
