@@ -271,16 +271,16 @@ Fallo EscribeArchivo(const QString& carpeta, const Configuracion& cfg, const QLi
     return {};
 }
 
-// The items of the file as the old sequential reader gave them: leading blanks
-// and empty lines skipped; a quoted item runs to the next quote (whatever
-// follows it up to a comma or the line's end is dropped); any other item runs to
-// a comma or the line's end.
 struct Item
 {
     QString texto;
     int linea; // where it begins, from 1
 };
 
+// The items of the file as the old sequential reader gave them: leading blanks
+// and empty lines skipped; a quoted item runs to the next quote (whatever
+// follows it up to a comma or the line's end is dropped); any other item runs to
+// a comma or the line's end.
 QList<Item> ItemsDelArchivo(const QString& texto)
 {
     QList<Item> items;

@@ -64,8 +64,8 @@ TrasFallo ManejaFallo(ContextoCorrida& ctx, const Fallo& fallo)
                     QStringLiteral("  Error de conexion con base de datos Q73win"));
             return TrasFallo::Sigue;
         }
-        // The stop itself is the old program's; a run that ends here must
-        // still say why, or the log just breaks off.
+        // The run stops here as it always has, but it must say why, or the
+        // log just breaks off.
         LineaError(ctx, fallo);
         ctx.log.LineaFechada(QStringLiteral("= Proceso detenido por el error anterior"));
         ctx.Anuncia(QStringLiteral("Proceso detenido. Error: ") + QString::number(fallo.numero));
