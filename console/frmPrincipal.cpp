@@ -1,6 +1,7 @@
 #include "frmPrincipal.h"
 
 #include "CicloTimer.h"
+#include "Configuracion.h"
 #include "ControlReloj.h"
 #include "EstadoPrograma.h"
 #include "FormTest.h"
@@ -196,6 +197,9 @@ void frmPrincipal::Carga()
     // The flavour's handler rewrote it; the stored order is what the run uses.
     m_estado.cfg.FormatoFecha = formatoFecha;
     m_paneles->LlenaSegundaParte();
+    // Told here, not in a box: an unattended start must not wait for an answer.
+    if (ClaveVeltraIlegible(m_estado.cfg, m_paneles->TxtODBC()))
+        m_lblinfo->setText(AvisoClaveIlegible());
 }
 
 void frmPrincipal::EscribeDirQuorvik(const QString& ruta)

@@ -15,6 +15,18 @@ QString NombreNuevo()
     return QStringLiteral("quorvik-local-%1").arg(++contador);
 }
 
+// A file another process holds busy or locked is no wrong path: it gets a
+// number of its own, so nobody is sent to look for the database elsewhere.
+Fallo FalloDeApertura(const QSqlError& e, const QString& siNoDice)
+{
+    const int codigo = e.nativeErrorCode().toInt() & 0xff; // extended codes keep the primary one low
+    const QString d = e.text().trimmed();
+    if (codigo == 5 || codigo == 6) // SQLITE_BUSY, SQLITE_LOCKED
+        return Fallo::de(Fallo::Bloqueado,
+                         QStringLiteral("La base de datos esta en uso o bloqueada por otro proceso (%1)").arg(d));
+    return Fallo::de(Fallo::Generico, d.isEmpty() ? siNoDice : d);
+}
+
 } // namespace
 
 ConexionLocal::ConexionLocal(QString ruta) : m_ruta(std::move(ruta)), m_nombre(NombreNuevo()) {}
@@ -40,16 +52,15 @@ Fallo ConexionLocal::Abre()
         db.setDatabaseName(uri);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            const QString d = db.lastError().text();
+            const Fallo f = FalloDeApertura(db.lastError(), QString());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_nombre);
-            return Fallo::de(Fallo::Generico, d);
+            return f;
         }
         m_abierta = true;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-            const QString d = q.lastError().text();
-            sonda = Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
+            sonda = FalloDeApertura(q.lastError(), QStringLiteral("No es una base de datos."));
         } else {
             q.exec(QStringLiteral("pragma journal_mode=WAL"));
         }

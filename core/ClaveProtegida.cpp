@@ -195,41 +195,74 @@ Fallo Protege(const QString& clara, QString& guardada)
     return {};
 }
 
-QString Abre(const QString& guardada, const QString& nombre)
+QString Abre(const QString& guardada, const QString& nombre, QString* ilegible)
 {
+    if (ilegible)
+        ilegible->clear();
     if (!EstaProtegida(guardada))
         return guardada;
     QString clara;
     if (AbreSellado(guardada, clara))
         return clara;
+    if (ilegible)
+        *ilegible = guardada;
     qCWarning(lcClave).noquote() << QStringLiteral("%1: el valor protegido no se puede abrir con la clave de este "
                                                    "usuario en este equipo; se toma vacio.")
                                         .arg(nombre);
     return {};
 }
 
-Fallo ProtegePwd(const QString& texto, QString& guardado)
+Fallo ProtegePwd(const QString& texto, QString& guardado, const QStringList& ilegibles)
 {
     QString salida = texto;
     const QList<Valor> valores = ValoresPwd(texto);
+    const QStringList pendientes = SellosPendientes(texto, ilegibles);
     // From the end, so the earlier positions stay valid.
-    for (auto v = valores.crbegin(); v != valores.crend(); ++v) {
-        QString sellado;
-        if (const Fallo f = Protege(texto.mid(v->inicio, v->fin - v->inicio), sellado))
-            return f;
-        salida.replace(v->inicio, v->fin - v->inicio, sellado);
+    for (qsizetype i = valores.size() - 1; i >= 0; --i) {
+        const Valor& v = valores[i];
+        QString sellado = pendientes.value(i);
+        if (sellado.isEmpty())
+            if (const Fallo f = Protege(texto.mid(v.inicio, v.fin - v.inicio), sellado))
+                return f;
+        salida.replace(v.inicio, v.fin - v.inicio, sellado);
     }
     guardado = salida;
     return {};
 }
 
-QString AbrePwd(const QString& guardado, const QString& nombre)
+QString AbrePwd(const QString& guardado, const QString& nombre, QStringList* ilegibles)
 {
     QString salida = guardado;
     const QList<Valor> valores = ValoresPwd(guardado);
-    for (auto v = valores.crbegin(); v != valores.crend(); ++v)
-        salida.replace(v->inicio, v->fin - v->inicio, Abre(guardado.mid(v->inicio, v->fin - v->inicio), nombre));
+    QStringList sellos(valores.size());
+    for (qsizetype i = valores.size() - 1; i >= 0; --i) {
+        const Valor& v = valores[i];
+        salida.replace(v.inicio, v.fin - v.inicio, Abre(guardado.mid(v.inicio, v.fin - v.inicio), nombre, &sellos[i]));
+    }
+    if (ilegibles) {
+        if (sellos.join(QString()).isEmpty())
+            sellos.clear();
+        *ilegibles = sellos;
+    }
     return salida;
+}
+
+QStringList SellosPendientes(const QString& texto, const QStringList& ilegibles)
+{
+    QStringList pendientes;
+    if (ilegibles.isEmpty())
+        return pendientes;
+    const QList<Valor> valores = ValoresPwd(texto);
+    bool alguno = false;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const Valor& v = valores[i];
+        const QString sello = v.fin == v.inicio ? ilegibles.value(i) : QString();
+        alguno = alguno || !sello.isEmpty();
+        pendientes.append(sello);
+    }
+    if (!alguno)
+        pendientes.clear();
+    return pendientes;
 }
 
 } // namespace ClaveProtegida

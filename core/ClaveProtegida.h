@@ -3,6 +3,7 @@
 #include "Fallo.h"
 
 #include <QString>
+#include <QStringList>
 
 // Passwords in Quorvik.dat are sealed with libsodium under a key that only this
 // user on this machine can rebuild: BLAKE2b of a per-user random secret (kept
@@ -21,11 +22,19 @@ bool EstaProtegida(const QString& guardada);
 // password from an older file and comes back as it is. A sealed value that
 // cannot be opened (another user, another machine, a damaged file) comes back
 // empty and is logged under the name given; the secret itself is never logged.
-QString Abre(const QString& guardada, const QString& nombre);
+// `ilegible` then gets the sealed value as it was, so it can be written back.
+QString Abre(const QString& guardada, const QString& nombre, QString* ilegible = nullptr);
 
-// The same for the Pwd part of an ODBC connection text: the part's value is
-// sealed in place, the rest of the text is left as it is.
-Fallo ProtegePwd(const QString& texto, QString& guardado);
-QString AbrePwd(const QString& guardado, const QString& nombre);
+// The same for the Pwd parts of an ODBC connection text: each part's value is
+// sealed in place, the rest of the text is left as it is. `ilegibles` holds,
+// per Pwd part in order, the seal that could not be opened ("" where it
+// opened). A Pwd part still empty where such a seal stood gets that seal back
+// unchanged: only a new password typed there replaces it.
+Fallo ProtegePwd(const QString& texto, QString& guardado, const QStringList& ilegibles = {});
+QString AbrePwd(const QString& guardado, const QString& nombre, QStringList* ilegibles = nullptr);
+
+// The seals of `ilegibles` that a save of `texto` would still write back: the
+// ones whose Pwd part is still empty; "" for the others.
+QStringList SellosPendientes(const QString& texto, const QStringList& ilegibles);
 
 } // namespace ClaveProtegida

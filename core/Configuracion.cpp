@@ -184,10 +184,10 @@ Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
             destino = valor;
             break;
         case Sello::Clave:
-            destino = ClaveProtegida::Abre(valor, nombre);
+            destino = ClaveProtegida::Abre(valor, nombre, &cfg.claveBDIlegible);
             break;
         case Sello::PwdEnTexto:
-            destino = ClaveProtegida::AbrePwd(valor, nombre);
+            destino = ClaveProtegida::AbrePwd(valor, nombre, &cfg.AliasODBCIlegibles);
             break;
         }
         return {};
@@ -216,9 +216,13 @@ Fallo ValorDelArchivo(const Clave& c, const Configuracion& cfg, QString& valor)
             valor = texto;
             return {};
         case Sello::Clave:
+            if (texto.isEmpty() && !cfg.claveBDIlegible.isEmpty()) {
+                valor = cfg.claveBDIlegible;
+                return {};
+            }
             return ClaveProtegida::Protege(texto, valor);
         case Sello::PwdEnTexto:
-            return ClaveProtegida::ProtegePwd(texto, valor);
+            return ClaveProtegida::ProtegePwd(texto, valor, cfg.AliasODBCIlegibles);
         }
     }
     }
@@ -267,13 +271,28 @@ Fallo EscribeArchivo(const QString& carpeta, const Configuracion& cfg, const QLi
     return {};
 }
 
+struct Item
+{
+    QString texto;
+    int linea; // where it begins, from 1
+};
+
 // The items of the file as the old sequential reader gave them: leading blanks
 // and empty lines skipped; a quoted item runs to the next quote (whatever
 // follows it up to a comma or the line's end is dropped); any other item runs to
 // a comma or the line's end.
-QStringList ItemsDelArchivo(const QString& texto)
+QList<Item> ItemsDelArchivo(const QString& texto)
 {
-    QStringList items;
+    QList<Item> items;
+    int linea = 1;
+    qsizetype contadoHasta = 0;
+    // The line of position i, counting the line ends passed since the last call.
+    auto lineaDe = [&](qsizetype i) {
+        for (; contadoHasta < i; ++contadoHasta)
+            if (texto[contadoHasta] == QLatin1Char('\n'))
+                ++linea;
+        return linea;
+    };
     const qsizetype n = texto.size();
     auto esFinDeItem = [&](qsizetype i) {
         const QChar c = texto[i];
@@ -290,7 +309,7 @@ QStringList ItemsDelArchivo(const QString& texto)
             qsizetype fin = texto.indexOf(QLatin1Char('"'), i + 1);
             if (fin < 0)
                 fin = n;
-            items.append(texto.mid(i + 1, fin - i - 1));
+            items.append({texto.mid(i + 1, fin - i - 1), lineaDe(i)});
             i = fin + 1;
             while (i < n && !esFinDeItem(i))
                 ++i;
@@ -298,7 +317,7 @@ QStringList ItemsDelArchivo(const QString& texto)
             qsizetype fin = i;
             while (fin < n && !esFinDeItem(fin))
                 ++fin;
-            items.append(texto.mid(i, fin - i));
+            items.append({texto.mid(i, fin - i), lineaDe(i)});
             i = fin;
         }
         if (i < n && texto[i] == QLatin1Char(','))
@@ -413,6 +432,27 @@ QString Booleano(qint16 bandera, const char* verdadero)
 
 } // namespace
 
+bool ClaveVeltraIlegible(const Configuracion& cfg, const QString& txtODBC)
+{
+    const bool clave = cfg.claveBD.isEmpty() && !cfg.claveBDIlegible.isEmpty();
+    const bool pwd = !ClaveProtegida::SellosPendientes(txtODBC, cfg.AliasODBCIlegibles).isEmpty();
+    switch (cfg.tipoBDVX) {
+    case 0:
+    case 1:
+        return clave;
+    case 3:
+        return pwd;
+    default:
+        return clave || pwd;
+    }
+}
+
+QString AvisoClaveIlegible()
+{
+    return QStringLiteral("La clave de Veltra Control fue protegida por otra cuenta de usuario u otro equipo. "
+                          "Debe escribirla de nuevo y grabar.");
+}
+
 Configuracion ConfiguracionPredeterminada()
 {
     Configuracion cfg;
@@ -434,25 +474,33 @@ Fallo CreaConfiguracion(const QString& carpetaPrograma)
     return EscribeArchivo(carpetaPrograma, ConfiguracionPredeterminada(), OrdenDeCreacion());
 }
 
-Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg)
+Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConfiguracion* donde)
 {
     cfg.LastLogId.clear();
     cfg.Transaccion = 0;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         return Fallo::de(ArchivoNoEncontrado, QStringLiteral("No se pudo leer Quorvik.dat: %1").arg(f.errorString()));
-    const QStringList items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
-    for (const QString& item : items) {
+    const QList<Item> items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
+    for (const Item& it : items) {
+        const QString& item = it.texto;
         // Only the first "=" separates: connection texts hold more of them.
         const qsizetype igual = item.indexOf(QLatin1Char('='));
         const Clave* c = BuscaClave(igual < 0 ? item : item.left(igual));
         if (!c)
             continue;
+        Fallo e;
         if (igual < 0)
-            return Fallo::de(SubindiceFuera,
-                             QStringLiteral("Falta \"=\" en la linea de %1.").arg(QLatin1String(c->nombre)));
-        if (const Fallo e = AsignaValor(*c, item.mid(igual + 1), cfg))
+            e = Fallo::de(SubindiceFuera,
+                          QStringLiteral("Falta \"=\" en la linea de %1.").arg(QLatin1String(c->nombre)));
+        else
+            e = AsignaValor(*c, item.mid(igual + 1), cfg);
+        if (e) {
+            // Only keys of numbers and a bare key fail, so the line holds no password.
+            if (donde)
+                *donde = {it.linea, item};
             return e;
+        }
     }
     if (cfg.LastLogId.isEmpty())
         cfg.LastLogId = QStringLiteral("44000");
@@ -462,8 +510,18 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg)
 Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana)
 {
     Configuracion& cfg = estado.cfg;
-    if (const Fallo f = LeeArchivoConfiguracion(RutaArchivoConfiguracion(estado.carpetaPrograma), cfg))
+    const QString ruta = RutaArchivoConfiguracion(estado.carpetaPrograma);
+    LineaConfiguracion donde;
+    if (const Fallo f = LeeArchivoConfiguracion(ruta, cfg, &donde)) {
+        // Start-up ends here all the same; a desktop user must learn why.
+        QString texto = QStringLiteral("No se puede leer el archivo de configuracion ") +
+                        QDir::toNativeSeparators(ruta) + QLatin1Char('.');
+        if (donde.numero > 0)
+            texto += QStringLiteral("\nLinea %1: %2").arg(donde.numero).arg(donde.texto);
+        texto += QStringLiteral("\nMotivo: ") + TextoFallo(f) + QStringLiteral("\nEl programa se cerrara.");
+        dialogos.Mensaje(texto, QString(), Dialogos::Botones::Aceptar, Dialogos::Icono::Critico);
         return f;
+    }
 
     std::optional<ConexionLocal> conexion;
     conexion.emplace(cfg.DirQuorvikBD);
@@ -500,6 +558,10 @@ Fallo GrabaConfiguracion(Configuracion& cfg, const QString& carpetaPrograma, Dia
         cfg.Frecuencia = 65000;
     if (const Fallo f = EscribeArchivo(carpetaPrograma, cfg, OrdenDeGrabado()))
         return f;
+    // A password typed over a kept seal has now replaced it in the file.
+    if (!cfg.claveBD.isEmpty())
+        cfg.claveBDIlegible.clear();
+    cfg.AliasODBCIlegibles = ClaveProtegida::SellosPendientes(cfg.AliasODBC, cfg.AliasODBCIlegibles);
 
     // Only the program's own numbers and fixed words go into this statement.
     const QString sql = QStringLiteral("update cfgcomunicacion set com_automatico = ") +

@@ -3,6 +3,7 @@
 #include "Fallo.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class Dialogos;
@@ -53,6 +54,13 @@ struct Configuracion
     QString userBD;
     QString claveBD; // the clear password; only the file holds it protected
 
+    // Passwords the file holds sealed by another account or computer, as they
+    // stand there. They load as empty, and the save writes them back unchanged
+    // while their password stays empty: a copied program folder must not lose
+    // them. AliasODBCIlegibles goes by Pwd part of AliasODBC, "" where it opened.
+    QString claveBDIlegible;
+    QStringList AliasODBCIlegibles;
+
     // Only in the cfgcomunicacion row.
     qint16 FrecuenciaTipo = 0;
     QString InicioComunicacion;
@@ -61,6 +69,13 @@ struct Configuracion
 
 // The Veltra Control password that a new Quorvik.dat carries (written sealed).
 inline constexpr char ClaveBDPredeterminada[] = "quillbark";
+
+// Whether the password that the Veltra Control connection of cfg's flavour
+// takes is one of those sealed by another account or computer.
+bool ClaveVeltraIlegible(const Configuracion& cfg, const QString& txtODBC);
+
+// What the operator is told then, in the status label and the run log.
+QString AvisoClaveIlegible();
 
 // The settings as a new Quorvik.dat holds them.
 Configuracion ConfiguracionPredeterminada();
@@ -72,12 +87,21 @@ QString RutaArchivoConfiguracion(const QString& carpetaPrograma);
 Fallo CreaConfiguracion(const QString& carpetaPrograma);
 
 // Loads Quorvik.dat and then the cfgcomunicacion row. A failure returned here is
-// one that ends start-up: a malformed file, or a chosen database that cannot be
-// opened either. The row's own failures are shown in a box and not returned.
+// one that ends start-up: a malformed file (shown first in a box naming the file,
+// the line and the reason), or a chosen database that cannot be opened either.
+// The row's own failures are shown in a box and not returned.
 Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana);
 
-// The file half of the load: Quorvik.dat into the settings.
-Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg);
+// A line of Quorvik.dat: its number from 1 and the item read from it.
+struct LineaConfiguracion
+{
+    int numero = 0;
+    QString texto;
+};
+
+// The file half of the load: Quorvik.dat into the settings. On a failure of a
+// line, `donde` gets that line.
+Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConfiguracion* donde = nullptr);
 
 // Writes Quorvik.dat (the old file stays whole if the write fails) and then
 // updates the cfgcomunicacion row. Returns only a failure of the file; a failure

@@ -96,7 +96,18 @@ bool VinculaVeltra(ContextoCorrida& ctx)
 {
     ctx.log.LineaFechada(QStringLiteral(" > Vinculando veltra control"));
     if (ctx.cfg.LinkVX != 0) {
-        if (!Sigue(ctx, ctx.dep.fabrica.AbreVeltra(ctx.cfg, ctx.ventana.TxtODBC(), ctx.ConexionVX)))
+        // A password sealed elsewhere opens as empty; the log must say why the
+        // connection then fails, or the operator would look at the server.
+        const bool ilegible = ClaveVeltraIlegible(ctx.cfg, ctx.ventana.TxtODBC());
+        if (ilegible) {
+            ctx.log.LineaSimple(QStringLiteral("  > ") + AvisoClaveIlegible());
+            ctx.Anuncia(AvisoClaveIlegible());
+        }
+        const Fallo f = ctx.dep.fabrica.AbreVeltra(ctx.cfg, ctx.ventana.TxtODBC(), ctx.ConexionVX);
+        if (f && ilegible)
+            ctx.log.LineaSimple(QStringLiteral("  > No se pudo conectar con Veltra Control: su clave fue protegida por "
+                                               "otra cuenta de usuario u otro equipo."));
+        if (!Sigue(ctx, f))
             return false;
         ctx.HayDestino = true;
         ctx.Anuncia(QStringLiteral("Concexion con Veltra Control OK..."));

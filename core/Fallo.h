@@ -19,6 +19,7 @@ struct Fallo
     static constexpr qint32 SentenciaRechazada = qint32(0x80040E14);
     static constexpr qint32 LoginRechazado = qint32(0x80040E4D);
     static constexpr qint32 FaltaCarpeta = 76;
+    static constexpr qint32 Bloqueado = 70; // a file in use or locked by another process
 
     static Fallo de(qint32 n, const QString& d) { return Fallo{n, d}; }
 };

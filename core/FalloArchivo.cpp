@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -24,9 +26,12 @@ Fallo ConDetalle(qint32 numero, const QString& texto, const QString& detalle)
 
 Fallo FalloArchivo(const QFileDevice& archivo)
 {
-    const QString detalle = archivo.errorString();
+    // A device whose error was already taken, or that never opened, only says
+    // "Unknown error"; that tells the operator nothing.
+    const QString detalle = archivo.error() == QFileDevice::NoError ? QString() : archivo.errorString();
     if (FaltaCarpetaDe(archivo.fileName()))
-        return ConDetalle(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"), detalle);
+        return ConDetalle(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"),
+                          detalle.isEmpty() ? QString::fromLocal8Bit(std::strerror(ENOENT)) : detalle);
     switch (archivo.error()) {
     case QFileDevice::PermissionsError:
         return ConDetalle(kPermisoDenegado, QStringLiteral("Permiso denegado"), detalle);

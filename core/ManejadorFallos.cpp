@@ -20,6 +20,13 @@ void ErrorOrvo(ContextoCorrida& ctx)
             QStringLiteral("  Error de conexion con base de datos de ORVO."));
 }
 
+// "Error: ", the number, ". " and the description, with the secrets blotted out.
+void LineaError(ContextoCorrida& ctx, const Fallo& fallo)
+{
+    ctx.log.LineaSimple(QStringLiteral("Error: ") + QString::number(fallo.numero) + QStringLiteral(". ") +
+                        OcultaSecretos(fallo.descripcion, ctx.cfg, ctx.ventana.TxtODBC()));
+}
+
 } // namespace
 
 QString OcultaSecretos(QString texto, const Configuracion& cfg, const QString& txtODBC)
@@ -57,6 +64,11 @@ TrasFallo ManejaFallo(ContextoCorrida& ctx, const Fallo& fallo)
                     QStringLiteral("  Error de conexion con base de datos Q73win"));
             return TrasFallo::Sigue;
         }
+        // The run stops here as it always has, but it must say why, or the
+        // log just breaks off.
+        LineaError(ctx, fallo);
+        ctx.log.LineaFechada(QStringLiteral("= Proceso detenido por el error anterior"));
+        ctx.Anuncia(QStringLiteral("Proceso detenido. Error: ") + QString::number(fallo.numero));
         ctx.Detenida = true;
         return TrasFallo::Detiene;
     case Fallo::FaltaCarpeta:
@@ -64,8 +76,7 @@ TrasFallo ManejaFallo(ContextoCorrida& ctx, const Fallo& fallo)
                 QStringLiteral("  Error de vinculo de datos. Verifique destino 'Archivo de texto'."));
         return TrasFallo::Sigue;
     default:
-        ctx.log.LineaSimple(QStringLiteral("Error: ") + QString::number(fallo.numero) + QStringLiteral(". ") +
-                            OcultaSecretos(fallo.descripcion, ctx.cfg, ctx.ventana.TxtODBC()));
+        LineaError(ctx, fallo);
         return TrasFallo::Sigue;
     }
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ private slots:
     void ventanaNueva();
     void txtDirQuorvikEsElAjuste();
     void laRutaElegidaAlCargarSeVe();
+    void claveDeOtraCuentaSeAvisaYSeReemplaza();
     void muestraModalHastaDescargarse();
     void botonesConImagenYAyuda();
     void primeraActivacionOcultaYMinimizaSinBandeja();
@@ -91,6 +93,52 @@ void TstFrmPrincipal::laRutaElegidaAlCargarSeVe()
     QVERIFY(!LeeConfiguracion(b.estado, b.dialogos, w));
     QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("txtDirQuorvik"))->text(), base);
     QCOMPARE(b.estado.cfg.DirQuorvikBD, base);
+}
+
+// Quorvik.dat from another account: the label says so without a box, Save
+// writes the seal back as it was, and a typed password replaces it.
+void TstFrmPrincipal::claveDeOtraCuentaSeAvisaYSeReemplaza()
+{
+    BancoVentana b;
+    QVERIFY(!GrabaConfiguracion(b.estado.cfg, b.dir.path(), b.dialogos));
+    const auto lineaClave = [&b] {
+        QFile f(RutaArchivoConfiguracion(b.dir.path()));
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("claveBD="))
+                return l;
+        return QByteArray();
+    };
+    const QByteArray sellada = lineaClave();
+    QVERIFY(sellada.startsWith("claveBD=QVK1:"));
+
+    QTemporaryDir otraCuenta;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(otraCuenta.path()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: ")));
+    b.estado.cfg = Configuracion();
+    frmPrincipal& w = b.Crea();
+    QVERIFY(!LeeConfiguracion(b.estado, b.dialogos, w));
+    w.EscribeProximoProceso(QStringLiteral("Proxima ejecucion: 10:00:15. Hora actual: 10:00:00"));
+    QCOMPARE(w.LblInfo(), AvisoClaveIlegible());
+    auto* txtClave = w.findChild<QLineEdit*>(QStringLiteral("txtClave"));
+    auto* grabar = w.findChild<QToolButton*>(QStringLiteral("cmdGrabar"));
+    QVERIFY(txtClave && grabar);
+    QVERIFY(txtClave->text().isEmpty());
+    grabar->click();
+    QCOMPARE(lineaClave(), sellada);
+
+    txtClave->setFocus();
+    QTest::keyClicks(txtClave, QStringLiteral("nueva"));
+    grabar->click();
+    QVERIFY(b.dialogos.cajas.isEmpty());
+    const QByteArray nueva = lineaClave();
+    QVERIFY(nueva.startsWith("claveBD=QVK1:"));
+    QVERIFY(nueva != sellada);
+    Configuracion leida;
+    QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(b.dir.path()), leida));
+    QCOMPARE(leida.claveBD, QStringLiteral("nueva"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_xdg.path()));
 }
 
 void TstFrmPrincipal::muestraModalHastaDescargarse()

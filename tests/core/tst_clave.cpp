@@ -17,6 +17,8 @@ private slots:
     void secretoDondeYComo_data();
     void secretoDondeYComo();
     void secretoDanadoNoSeReemplaza();
+    void pwdIlegibleVuelveASuSitio_data();
+    void pwdIlegibleVuelveASuSitio();
 };
 
 void TstClave::selladoIdaYVuelta_data()
@@ -106,6 +108,56 @@ void TstClave::secretoDanadoNoSeReemplaza()
     QFile f(xdg.filePath(QStringLiteral("quorvik/secreto")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("corto"));
+}
+
+void TstClave::pwdIlegibleVuelveASuSitio_data()
+{
+    // The text as edited after the load, and the seals the save must write back.
+    QTest::addColumn<QString>("editado");
+    QTest::addColumn<bool>("primeroConservado");
+    QTest::newRow("sin tocar") << "Pwd=;Uid=u;Pwd=propia;" << true;
+    QTest::newRow("otro atributo cambiado") << "Pwd=;Uid=otro;Pwd=propia;" << true;
+    QTest::newRow("escrita la ilegible") << "Pwd=nueva;Uid=u;Pwd=propia;" << false;
+    QTest::newRow("borrada la propia") << "Pwd=;Uid=u;Pwd=;" << true;
+}
+
+// Two Pwd parts, one sealed here and one by another account: only the other
+// account's seal is kept, and only in its own place.
+void TstClave::pwdIlegibleVuelveASuSitio()
+{
+    QFETCH(QString, editado);
+    QFETCH(bool, primeroConservado);
+    QTemporaryDir otra, esta;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(otra.path()));
+    QString ajeno;
+    QVERIFY(!ClaveProtegida::Protege(QStringLiteral("tiger"), ajeno));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(esta.path()));
+    QString propio;
+    QVERIFY(!ClaveProtegida::Protege(QStringLiteral("propia"), propio));
+    const QString guardado = QStringLiteral("Pwd=") + ajeno + QStringLiteral(";Uid=u;Pwd=") + propio + QLatin1Char(';');
+
+    QStringList ilegibles;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    QCOMPARE(ClaveProtegida::AbrePwd(guardado, QStringLiteral("AliasODBC"), &ilegibles),
+             QStringLiteral("Pwd=;Uid=u;Pwd=propia;"));
+    QCOMPARE(ilegibles, (QStringList{ajeno, QString()}));
+    QCOMPARE(ClaveProtegida::SellosPendientes(editado, ilegibles).isEmpty(), !primeroConservado);
+
+    QString escrito;
+    QVERIFY(!ClaveProtegida::ProtegePwd(editado, escrito, ilegibles));
+    QCOMPARE(escrito.startsWith(QStringLiteral("Pwd=") + ajeno + QLatin1Char(';')), primeroConservado);
+    // This account reads back what was typed ...
+    if (primeroConservado)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    QCOMPARE(ClaveProtegida::AbrePwd(escrito, QStringLiteral("AliasODBC")), editado);
+    // ... and the other account still opens its own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(otra.path()));
+    if (!primeroConservado)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    if (editado.endsWith(QLatin1String("Pwd=propia;")))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    const QString alla = ClaveProtegida::AbrePwd(escrito, QStringLiteral("AliasODBC"));
+    QCOMPARE(alla.startsWith(QLatin1String("Pwd=tiger;")), primeroConservado);
 }
 
 QTEST_GUILESS_MAIN(TstClave)

@@ -186,12 +186,16 @@ private slots:
 
     void baseInaccesible_data();
     void baseInaccesible();
+    void baseBloqueadaNoEsRutaIncorrecta_data();
+    void baseBloqueadaNoEsRutaIncorrecta();
 
     void claveBDIdaYVuelta();
     void claveBDClaraSeProtegeAlGrabar();
     void claveBDQueNoSeAbreQuedaVacia();
     void pwdDeAliasODBC_data();
     void pwdDeAliasODBC();
+    void selloDeOtraCuentaSeConserva_data();
+    void selloDeOtraCuentaSeConserva();
 
 private:
     QString Carpeta() const { return m_dir->path(); }
@@ -406,27 +410,44 @@ void TstConfiguracion::lineaMalFormadaEsFallo_data()
 {
     QTest::addColumn<QByteArray>("contenido");
     QTest::addColumn<int>("numero");
-    QTest::newRow("clave conocida sin igual") << QByteArray("Automatico\r\n") << 9;
-    QTest::newRow("bandera no numerica") << QByteArray("Automatico=si\r\n") << 13;
-    QTest::newRow("entero vacio") << QByteArray("DigitosTarjeta=\r\n") << 13;
-    QTest::newRow("entero con decimales") << QByteArray("DigitosTarjeta=1.5\r\n") << 13;
-    QTest::newRow("fuera de 16 bits") << QByteArray("MinutosDuplicado=32768\r\n") << 6;
-    QTest::newRow("negativo fuera de 16 bits") << QByteArray("Origen=-32769\r\n") << 6;
-    QTest::newRow("Transaccion no numerica") << QByteArray("Transaccion=12a\r\n") << 13;
-    QTest::newRow("Frecuencia fuera de 32 bits") << QByteArray("Frecuencia=3000000000\r\n") << 6;
+    QTest::addColumn<QString>("linea"); // as the box names it
+    QTest::newRow("clave conocida sin igual") << QByteArray("Automatico\r\n") << 9 << "Linea 2: Automatico";
+    QTest::newRow("bandera no numerica") << QByteArray("Automatico=si\r\n") << 13 << "Linea 2: Automatico=si";
+    QTest::newRow("entero vacio") << QByteArray("DigitosTarjeta=\r\n") << 13 << "Linea 2: DigitosTarjeta=";
+    QTest::newRow("entero con decimales")
+        << QByteArray("DigitosTarjeta=1.5\r\n") << 13 << "Linea 2: DigitosTarjeta=1.5";
+    QTest::newRow("fuera de 16 bits") << QByteArray("MinutosDuplicado=32768\r\n") << 6
+                                      << "Linea 2: MinutosDuplicado=32768";
+    QTest::newRow("negativo fuera de 16 bits") << QByteArray("Origen=-32769\r\n") << 6 << "Linea 2: Origen=-32769";
+    QTest::newRow("Transaccion no numerica") << QByteArray("Transaccion=12a\r\n") << 13 << "Linea 2: Transaccion=12a";
+    QTest::newRow("Frecuencia fuera de 32 bits")
+        << QByteArray("Frecuencia=3000000000\r\n") << 6 << "Linea 2: Frecuencia=3000000000";
+    QTest::newRow("tras lineas vacias y comas")
+        << QByteArray("\r\n\r\nx=1,Origen=70000\r\n") << 6 << "Linea 4: Origen=70000";
 }
 
 void TstConfiguracion::lineaMalFormadaEsFallo()
 {
     QFETCH(QByteArray, contenido);
     QFETCH(int, numero);
+    QFETCH(QString, linea);
     EscribeDat(QByteArray("DigitosTarjeta=7\r\n") + contenido);
     EstadoPrograma e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     const Fallo f = LeeConfiguracion(e, d, v);
     QCOMPARE(f.numero, numero);
-    QVERIFY(d.cajas.isEmpty()); // no box: start-up ends without a message
+    // Start-up still ends, but first a box says which file, which line and why.
+    QCOMPARE(d.cajas.size(), 1);
+    const QString texto = d.cajas.at(0).texto;
+    QVERIFY2(texto.startsWith(QStringLiteral("No se puede leer el archivo de configuracion ") +
+                              RutaArchivoConfiguracion(Carpeta()) + QLatin1Char('.')),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(QLatin1Char('\n') + linea + QLatin1Char('\n')), qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("Motivo: ") + TextoFallo(f)), qPrintable(texto));
+    QCOMPARE(d.cajas.at(0).botones, Dialogos::Botones::Aceptar);
+    QCOMPARE(d.cajas.at(0).icono, Dialogos::Icono::Critico);
+    QVERIFY(d.cajas.at(0).titulo.isEmpty());
     QCOMPARE(e.cfg.DigitosTarjeta, qint16(7));
 }
 
@@ -773,6 +794,67 @@ void TstConfiguracion::baseInaccesible()
     QVERIFY(!QFile::exists(Ruta("App.Path")));
 }
 
+void TstConfiguracion::baseBloqueadaNoEsRutaIncorrecta_data()
+{
+    QTest::addColumn<bool>("wal");
+    // Another connection holds the file: readers wait for it, then give up.
+    QTest::newRow("transaccion exclusiva") << false;
+    QTest::newRow("bloqueo exclusivo en WAL") << true;
+}
+
+// A database another connection holds locked is reported as what it is, in the
+// "any other error" form, and no file dialog is offered for it.
+void TstConfiguracion::baseBloqueadaNoEsRutaIncorrecta()
+{
+    QFETCH(bool, wal);
+    const QString base = NuevaBase();
+    EscribeDat(ConBase("Frecuencia=12\r\n", base));
+    const QString nombre = QStringLiteral("otro-proceso");
+    {
+        QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        otra.setDatabaseName(base);
+        QVERIFY(otra.open());
+        QSqlQuery q(otra);
+        if (wal) {
+            QVERIFY(q.exec(QStringLiteral("pragma journal_mode=WAL")));
+            QVERIFY(q.exec(QStringLiteral("pragma locking_mode=EXCLUSIVE")));
+            QVERIFY(q.exec(QStringLiteral("update cfgcomunicacion set com_frecuencia_cantidad = 40")));
+        } else {
+            QVERIFY(q.exec(QStringLiteral("begin exclusive")));
+            QVERIFY(q.exec(QStringLiteral("update cfgcomunicacion set com_frecuencia_cantidad = 40")));
+        }
+
+        EstadoPrograma e = Estado();
+        DialogosGuion d;
+        d.Responde(R::Si); // would it ask, it would be answered
+        VentanaInicioGuion v;
+        const Fallo f = LeeConfiguracion(e, d, v);
+        QVERIFY2(!f, qPrintable(TextoFallo(f)));
+        QCOMPARE(d.cajas.size(), 1);
+        const auto& caja = d.cajas.at(0);
+        QVERIFY2(
+            caja.texto.startsWith(QStringLiteral("70 La base de datos esta en uso o bloqueada por otro proceso (")),
+            qPrintable(caja.texto));
+        QVERIFY2(caja.texto.contains(QLatin1String("locked")), qPrintable(caja.texto));
+        QCOMPARE(caja.botones, Dialogos::Botones::Aceptar);
+        QVERIFY(caja.titulo.isEmpty());
+        QCOMPARE(d.vecesFrmODBC, 0);
+        QCOMPARE(e.cfg.DirQuorvikBD, base);
+        QCOMPARE(e.cfg.Frecuencia, 12); // the file's value; the row could not be read
+        QVERIFY(v.llamadas.isEmpty());
+        if (!wal)
+            q.exec(QStringLiteral("rollback"));
+    }
+    QSqlDatabase::removeDatabase(nombre);
+
+    // Once the other one lets go, the same file loads.
+    EstadoPrograma e = Estado();
+    DialogosGuion d;
+    VentanaInicioGuion v;
+    QVERIFY(!LeeConfiguracion(e, d, v));
+    QVERIFY(d.cajas.isEmpty());
+}
+
 void TstConfiguracion::claveBDIdaYVuelta()
 {
     const QString clave = QStringLiteral("s3 cr=t,\"ñ'");
@@ -906,6 +988,108 @@ void TstConfiguracion::pwdDeAliasODBC()
     Configuracion vieja;
     QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), vieja));
     QCOMPARE(vieja.AliasODBC, alias);
+}
+
+void TstConfiguracion::selloDeOtraCuentaSeConserva_data()
+{
+    // What the operator changes on the other account before the save; the
+    // passwords are empty there, since the seals do not open.
+    QTest::addColumn<QString>("claveNueva");
+    QTest::addColumn<QString>("aliasNuevo"); // empty: AliasODBC as loaded
+    QTest::addColumn<bool>("conservaClave");
+    QTest::addColumn<bool>("conservaPwd");
+    QTest::newRow("nada") << ""
+                          << "" << true << true;
+    QTest::newRow("otra parte de AliasODBC") << ""
+                                             << "DSN=otra;Uid=u;Pwd=;" << true << true;
+    QTest::newRow("clave nueva") << "nueva"
+                                 << "" << false << true;
+    QTest::newRow("Pwd nuevo") << ""
+                               << "DSN=ora;Uid=u;Pwd=lion;" << true << false;
+    QTest::newRow("las dos nuevas") << "nueva"
+                                    << "DSN=ora;Uid=u;Pwd=lion;" << false << false;
+}
+
+// A program folder copied to another account or computer: its seals can't be
+// opened there, and a save must not turn them into empty passwords for good.
+void TstConfiguracion::selloDeOtraCuentaSeConserva()
+{
+    QFETCH(QString, claveNueva);
+    QFETCH(QString, aliasNuevo);
+    QFETCH(bool, conservaClave);
+    QFETCH(bool, conservaPwd);
+
+    Configuracion original = ConfiguracionPredeterminada();
+    original.DirQuorvikBD = NuevaBase();
+    original.AliasODBC = QStringLiteral("DSN=ora;Uid=u;Pwd=tiger;");
+    DialogosGuion d;
+    QVERIFY(!GrabaConfiguracion(original, Carpeta(), d));
+    const QString claveSellada = LineaDe(LeeDat(), QStringLiteral("claveBD"));
+    const QString aliasSellado = LineaDe(LeeDat(), QStringLiteral("AliasODBC"));
+    QVERIFY(aliasSellado.contains(QLatin1String("Pwd=QVK1:")));
+
+    QTemporaryDir otraCuenta;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(otraCuenta.path()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: el valor protegido no se puede")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^AliasODBC: el valor protegido no se puede")));
+    EstadoPrograma e = Estado();
+    VentanaInicioGuion v;
+    QVERIFY(!LeeConfiguracion(e, d, v));
+    QVERIFY(e.cfg.claveBD.isEmpty());
+    QCOMPARE(e.cfg.AliasODBC, QStringLiteral("DSN=ora;Uid=u;Pwd=;"));
+    QVERIFY(d.cajas.isEmpty()); // nothing that would hold an unattended start
+    for (const QString& txt : {e.cfg.AliasODBC, QString()}) {
+        for (const qint16 tipo : {0, 1, 2, 3}) {
+            e.cfg.tipoBDVX = tipo;
+            QVERIFY2(ClaveVeltraIlegible(e.cfg, txt) == (tipo != 3 || !txt.isEmpty()), qPrintable(txt));
+        }
+    }
+    e.cfg.tipoBDVX = 0;
+
+    e.cfg.claveBD = claveNueva;
+    if (!aliasNuevo.isEmpty())
+        e.cfg.AliasODBC = aliasNuevo;
+    QVERIFY(!GrabaConfiguracion(e.cfg, Carpeta(), d));
+    QVERIFY(!GrabaConfiguracion(e.cfg, Carpeta(), d)); // a second save keeps them too
+    const QByteArray grabado = LeeDat();
+    QCOMPARE(LineaDe(grabado, QStringLiteral("claveBD")) == claveSellada, conservaClave);
+    if (aliasNuevo.isEmpty())
+        QCOMPARE(LineaDe(grabado, QStringLiteral("AliasODBC")), aliasSellado);
+    else
+        QCOMPARE(LineaDe(grabado, QStringLiteral("AliasODBC"))
+                     .contains(aliasSellado.mid(aliasSellado.indexOf(QLatin1String("Pwd=")))),
+                 conservaPwd);
+    QVERIFY(!grabado.contains("nueva") && !grabado.contains("lion"));
+    QCOMPARE(ClaveVeltraIlegible(e.cfg, e.cfg.AliasODBC), conservaClave);
+
+    // A new password is sealed for the account that typed it ...
+    if (conservaClave)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: ")));
+    if (conservaPwd)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    Configuracion aqui;
+    QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), aqui));
+    if (!conservaClave)
+        QCOMPARE(aqui.claveBD, claveNueva);
+    if (!conservaPwd)
+        QCOMPARE(aqui.AliasODBC, aliasNuevo);
+
+    // ... and a kept seal still opens for the account that made it.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_xdg.path()));
+    if (!conservaClave)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: ")));
+    if (!conservaPwd)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^AliasODBC: ")));
+    Configuracion alla;
+    QVERIFY(!LeeArchivoConfiguracion(RutaArchivoConfiguracion(Carpeta()), alla));
+    if (conservaClave)
+        QCOMPARE(alla.claveBD, QStringLiteral("quillbark"));
+    if (conservaPwd)
+        QCOMPARE(alla.AliasODBC,
+                 aliasNuevo.isEmpty()
+                     ? original.AliasODBC
+                     : QString(aliasNuevo).replace(QLatin1String("Pwd=;"), QLatin1String("Pwd=tiger;")));
 }
 
 QTEST_GUILESS_MAIN(TstConfiguracion)

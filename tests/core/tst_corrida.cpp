@@ -6,12 +6,15 @@
 #include "EstadoPrograma.h"
 #include "FabricaConexiones.h"
 #include "Formatos.h"
+#include "Servidores.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 class TstCorrida : public QObject
 {
@@ -32,7 +35,10 @@ private slots:
     void penVacioEsperaYDetiene();
     void sinLogNoHayCorrida();
     void claveNuncaEnArchivosNiEtiquetas();
+    void claveDeOtraCuentaSeDiceEnElLog_data();
+    void claveDeOtraCuentaSeDiceEnElLog();
     void penConLosEscritoresReales();
+    void carpetaDeExportacionQueFaltaDiceElMotivo();
     void programaGuardaLaConfiguracion_data();
     void programaGuardaLaConfiguracion();
 
@@ -248,7 +254,10 @@ void TstCorrida::falloGenericoAlAbrirVeltra()
 
     const QStringList v = Vinculos();
     if (!conOrvo) {
-        QCOMPARE(b.LineasLog(), Apertura() + v.mid(0, 5));
+        const QStringList parada{QStringLiteral("Error: -2147467259. no se pudo conectar"),
+                                 Fechada(QStringLiteral("= Proceso detenido por el error anterior"))};
+        QCOMPARE(b.LineasLog(), Apertura() + v.mid(0, 5) + parada);
+        QCOMPARE(b.ventana.historiaLblInfo.last(), QStringLiteral("Proceso detenido. Error: -2147467259"));
         QCOMPARE(b.fabrica.llamadas, QStringList{QStringLiteral("veltra")});
         QCOMPARE(b.guardados, 0);
     } else {
@@ -378,6 +387,66 @@ void TstCorrida::claveNuncaEnArchivosNiEtiquetas()
         QVERIFY2(!t.contains(QStringLiteral("p;w}")) && !t.contains(QStringLiteral("Pwd=")), qPrintable(t));
 }
 
+void TstCorrida::claveDeOtraCuentaSeDiceEnElLog_data()
+{
+    QTest::addColumn<bool>("ilegible");
+    QTest::newRow("sellada en otra cuenta") << true;
+    QTest::newRow("clave de esta cuenta") << false;
+}
+
+// The real Firebird server, asked with the password a copied Quorvik.dat left:
+// the log and the label say why it refuses, not only that it did.
+void TstCorrida::claveDeOtraCuentaSeDiceEnElLog()
+{
+    QUORVIK_REQUIERE_FIREBIRD();
+    QFETCH(bool, ilegible);
+    const Servidores::Firebird fb = Servidores::DatosFirebird();
+    BancoCorrida b;
+    b.cfg.LinkVX = 1;
+    b.cfg.tipoBDVX = 0;
+    b.cfg.DirVX = fb.host + QLatin1Char(':') + fb.base;
+    b.cfg.userBD = fb.usuario;
+    b.cfg.Origen = 7;
+    if (ilegible) {
+        b.cfg.claveBD.clear();
+        b.cfg.claveBDIlegible = QStringLiteral("QVK1:") + QString(80, QLatin1Char('a'));
+    } else {
+        b.cfg.claveBD = fb.clave;
+    }
+    FabricaConexionesReal real;
+    DependenciasCorrida dep{b.cfg,
+                            b.dep.carpetaPrograma,
+                            b.ventana,
+                            b.dialogos,
+                            b.reloj,
+                            real,
+                            b.dep.escritores,
+                            b.dep.grabaConfiguracion,
+                            b.dep.espera,
+                            b.dep.NombreDSN};
+    EjecutaComunicacion(dep);
+
+    const QStringList lineas = b.LineasLog();
+    const QString aviso = AvisoClaveIlegible();
+    const QString fallo = QStringLiteral("  > No se pudo conectar con Veltra Control: su clave fue protegida por otra "
+                                         "cuenta de usuario u otro equipo.");
+    QCOMPARE(lineas.contains(QStringLiteral("  > ") + aviso), ilegible);
+    QCOMPARE(lineas.contains(fallo), ilegible);
+    QCOMPARE(b.ventana.historiaLblInfo.contains(aviso), ilegible);
+    QVERIFY(b.dialogos.cajas.isEmpty());
+    const qsizetype vinculo = lineas.indexOf(Fechada(QStringLiteral(" > Vinculando veltra control")));
+    QVERIFY(vinculo >= 0);
+    if (ilegible) {
+        // The notice before the attempt, the cause right after the refusal.
+        QCOMPARE(lineas.value(vinculo + 1), QStringLiteral("  > ") + aviso);
+        QCOMPARE(lineas.value(vinculo + 2), fallo);
+        QVERIFY2(lineas.value(vinculo + 3).startsWith(QLatin1String("Error: ")),
+                 qPrintable(lineas.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(lineas.value(vinculo + 1), Fechada(QStringLiteral(" > Vinculando veltra control")));
+    }
+}
+
 void TstCorrida::penConLosEscritoresReales()
 {
     BancoCorrida b;
@@ -405,6 +474,33 @@ void TstCorrida::penConLosEscritoresReales()
     QCOMPARE(tarjetas, (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
     q = QSqlQuery();
     QCOMPARE(b.LineasLog().filter(QStringLiteral("Se omite")).size(), 2);
+}
+
+// The export file's folder is missing: every punch's line names the failure
+// with the system's own words, never "Unknown error".
+void TstCorrida::carpetaDeExportacionQueFaltaDiceElMotivo()
+{
+    BancoCorrida b;
+    b.dep.escritores = EscritoresReales();
+    QVERIFY(!CreaBaseLocalVacia(b.cfg.DirQuorvikBD));
+    b.cfg.LinkTXT = 1;
+    b.cfg.DirTXT = b.Ruta(QStringLiteral("no-existe/fichadas.txt"));
+    b.cfg.Origen = 2;
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("pen.txt"));
+    EscribeArchivo(b.cfg.ArchivoPen, "3\t2009-12-07 20:10:18\t1\t0\r\n4\t2009-12-07 20:40:00\t2\t1\r\n");
+    EjecutaComunicacion(b.dep);
+
+    const QStringList lineas = b.LineasLog();
+    QVERIFY(lineas.contains(QStringLiteral("  Error de vinculo de datos. Verifique destino 'Archivo de texto'.")));
+    const QStringList porFichada = lineas.filter(QStringLiteral(" >> grabando en archivo reloj se produjo el error: "));
+    QCOMPARE(porFichada.size(), 2);
+    const QString sistema = QString::fromLocal8Bit(std::strerror(ENOENT));
+    for (const QString& l : porFichada) {
+        QCOMPARE(l, QStringLiteral(" >> grabando en archivo reloj se produjo el error: 76 No se encontro la ruta de "
+                                   "acceso (") +
+                        sistema + QLatin1Char(')'));
+    }
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 0. Txt: 0"));
 }
 
 void TstCorrida::programaGuardaLaConfiguracion_data()

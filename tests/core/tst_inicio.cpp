@@ -194,11 +194,12 @@ void TstInicio::falloDelArranque_data()
     QTest::addColumn<QByteArray>("contenido"); // Quorvik.dat; empty: the folder is gone
     QTest::addColumn<bool>("otraRutaMala");
     QTest::addColumn<int>("numero");
-    QTest::newRow("linea sin igual") << QByteArray("Origen\r\n") << false << 9;
-    QTest::newRow("bandera fuera de rango") << QByteArray("LinkVX=70000\r\n") << false << 6;
-    QTest::newRow("carpeta que no existe") << QByteArray() << false << int(Fallo::FaltaCarpeta);
+    QTest::addColumn<int>("cajas"); // a file that can't be read is shown before the end
+    QTest::newRow("linea sin igual") << QByteArray("Origen\r\n") << false << 9 << 1;
+    QTest::newRow("bandera fuera de rango") << QByteArray("LinkVX=70000\r\n") << false << 6 << 1;
+    QTest::newRow("carpeta que no existe") << QByteArray() << false << int(Fallo::FaltaCarpeta) << 0;
     QTest::newRow("la ruta elegida tampoco abre")
-        << QByteArray("DirQuorvikBD=App.Path\r\n") << true << int(Fallo::Generico);
+        << QByteArray("DirQuorvikBD=App.Path\r\n") << true << int(Fallo::Generico) << 1;
 }
 
 void TstInicio::falloDelArranque()
@@ -206,6 +207,7 @@ void TstInicio::falloDelArranque()
     QFETCH(QByteArray, contenido);
     QFETCH(bool, otraRutaMala);
     QFETCH(int, numero);
+    QFETCH(int, cajas);
     QTemporaryDir dir;
     QString carpeta = dir.path();
     if (contenido.isEmpty()) {
@@ -228,7 +230,9 @@ void TstInicio::falloDelArranque()
     // Nothing more happens: no next-run label, no window.
     for (const QString& l : v.llamadas)
         QVERIFY2(l.startsWith(QLatin1String("txtDirQuorvik=")), qPrintable(l));
-    QCOMPARE(d.cajas.size(), otraRutaMala ? 1 : 0);
+    QCOMPARE(d.cajas.size(), cajas);
+    if (!otraRutaMala && cajas > 0)
+        QVERIFY(d.cajas.at(0).texto.contains(QLatin1String("Quorvik.dat")));
 }
 
 QTEST_GUILESS_MAIN(TstInicio)

@@ -20,7 +20,7 @@ void TstManejadorFallos::tabla_data()
     QTest::addColumn<qint32>("numero");
     QTest::addColumn<QString>("destinoError");
     QTest::addColumn<QString>("lblinfo"); // empty: unchanged
-    QTest::addColumn<QString>("linea");   // empty: no line
+    QTest::addColumn<QString>("linea");   // empty: no line; lines apart by "\n"
     QTest::addColumn<bool>("sigue");
 
     const QString orvoInfo = QStringLiteral("Error de conexion con base de datos de ORVO.");
@@ -35,7 +35,12 @@ void TstManejadorFallos::tabla_data()
     QTest::newRow("generico ORVO") << Fallo::Generico << QStringLiteral("ORVO") << orvoInfo << orvoLinea << true;
     QTest::newRow("generico Q73") << Fallo::Generico << QStringLiteral("Q73") << q73Info
                                   << QStringLiteral("  ") + q73Info << true;
-    QTest::newRow("generico sin destino") << Fallo::Generico << QString() << QString() << QString() << false;
+    // The run stops, and says why.
+    QTest::newRow("generico sin destino")
+        << Fallo::Generico << QString() << QStringLiteral("Proceso detenido. Error: -2147467259")
+        << QStringLiteral("Error: -2147467259. la descripcion\n"
+                          "07/12/2009 20:10:18= Proceso detenido por el error anterior")
+        << false;
     QTest::newRow("carpeta") << Fallo::FaltaCarpeta << QStringLiteral("ORVO") << carpeta
                              << QStringLiteral("  ") + carpeta << true;
     QTest::newRow("sentencia") << Fallo::SentenciaRechazada << QStringLiteral("Q73") << QString()
@@ -68,7 +73,7 @@ void TstManejadorFallos::tabla()
     QCOMPARE(b.ventana.lblinfo, lblinfo.isEmpty() ? QStringLiteral("antes") : lblinfo);
     if (!lblinfo.isEmpty())
         QCOMPARE(b.ventana.repintados, QStringList{lblinfo});
-    QCOMPARE(b.LineasLog(), linea.isEmpty() ? QStringList() : QStringList{linea});
+    QCOMPARE(b.LineasLog(), linea.isEmpty() ? QStringList() : linea.split(QLatin1Char('\n')));
 }
 
 void TstManejadorFallos::sinFalloNoHaceNada()

@@ -303,7 +303,18 @@ void TstOrigenAtt2000::origenDeDatosInexistente()
     if (!detenida)
         esperado << QStringLiteral("  Error de conexion con base de datos Q73win")
                  << QStringLiteral("  > Resultados: VX: 0. Txt: 0");
-    QCOMPARE(b.LineasLog(), esperado);
+    QStringList lineas = b.LineasLog();
+    if (detenida) {
+        // The stop names the failure, with the driver manager's own words.
+        QCOMPARE(lineas.size(), 4);
+        QVERIFY2(lineas[2].startsWith(QLatin1String("Error: -2147467259. ")) &&
+                     lineas[2].contains(QLatin1String("not found"), Qt::CaseInsensitive),
+                 qPrintable(lineas[2]));
+        QCOMPARE(lineas[3], QStringLiteral("07/12/2009 20:10:18= Proceso detenido por el error anterior"));
+        QCOMPARE(b.ventana.lblinfo, QStringLiteral("Proceso detenido. Error: -2147467259"));
+        lineas = lineas.mid(0, 2);
+    }
+    QCOMPARE(lineas, esperado);
 }
 
 QTEST_GUILESS_MAIN(TstOrigenAtt2000)
