@@ -9,13 +9,45 @@
 #include "FuenteTiempo.h"
 #include "LogCorrida.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 kTamanoMaximo = 300000;
+// Far more rotations than one day of punches could ever need.
+constexpr int kMaximoCopiasDelDia = 10000;
+
+// Moves the file to a name that must be free: 0 when moved, else the errno,
+// EEXIST when the name is taken. The check and the move are one step where
+// the file system allows it, so a copy made meanwhile is never replaced.
+int MueveSinReemplazar(const QString& origen, const QString& destino)
+{
+    const QByteArray de = QFile::encodeName(origen);
+    const QByteArray a = QFile::encodeName(destino);
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that move: a hard link refuses a taken name too.
+    if (::link(de.constData(), a.constData()) == 0) {
+        if (::unlink(de.constData()) == 0)
+            return 0;
+        const int e = errno;
+        ::unlink(a.constData());
+        return e;
+    }
+    if (errno != EPERM && errno != ENOTSUP)
+        return errno;
+    if (QFileInfo::exists(destino) || QFileInfo(destino).isSymLink())
+        return EEXIST;
+    return ::rename(de.constData(), a.constData()) == 0 ? 0 : errno;
+}
 
 // Event codes of formats 0 and 3. The comparison is exact: "i" is not "I".
 QString CodigoEvento(const QString& evento, qint16 formato, qint16 eventoFijo)
@@ -93,6 +125,7 @@ qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, Entorno
         e.log.LineaSimple(QStringLiteral(
             " >> Este problema se debe a que esta bajando con un modelo de reloj incorrecto, o tiene problemas de "
             "compatibilidad con el paquete de librerias. Este ultimo caso, es por tener instalado Att2008"));
+        e.falloEscritura = true;
         return 0;
     }
     // A format the panel cannot set writes nothing, so it must not count as
@@ -100,6 +133,7 @@ qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, Entorno
     if (e.cfg.formatoTXT < 0 || e.cfg.formatoTXT > 3) {
         e.log.LineaSimple(QStringLiteral(" >> Error grabando en archivo reloj: Formato de texto invalido (") +
                           QString::number(e.cfg.formatoTXT) + QLatin1Char(')'));
+        e.falloEscritura = true;
         return 0;
     }
 
@@ -119,6 +153,7 @@ qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, Entorno
         reloj.close();
     if (fallo) {
         e.log.LineaSimple(QStringLiteral(" >> grabando en archivo reloj se produjo el error: ") + TextoFallo(fallo));
+        e.falloEscritura = true;
         return 0;
     }
     return -1;
@@ -142,16 +177,24 @@ bool RotaArchivo(const QString& ruta, const FuenteTiempo& tiempo, Fallo* fallo)
     const QFileInfo fi(ruta);
     if (!fi.exists() || fi.size() <= kTamanoMaximo)
         return false;
-    const QString destino = ruta + QLatin1Char('-') + tiempo.Ahora().date().toString(QStringLiteral("yyyy.MM.dd"));
-    // A rename replaces an earlier copy of the same day in one step, so at every
-    // moment either the old copy or the whole new one is there under the dated name.
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(ruta).toStdString()),
-                            std::filesystem::path(QFile::encodeName(destino).toStdString()), error);
-    if (error) {
+    const QDate hoy = tiempo.Ahora().date();
+    // An earlier copy of the same day holds lines that are nowhere else: the
+    // move takes the first free name after it and never replaces one.
+    for (int n = 1;; ++n) {
+        const QString destino = CopiaRotada(ruta, hoy, n);
+        const int r = MueveSinReemplazar(ruta, destino);
+        if (r == 0)
+            return true;
+        if (r == EEXIST && n < kMaximoCopiasDelDia)
+            continue;
         if (fallo)
-            *fallo = FalloArchivo(error, destino);
+            *fallo = FalloArchivo(std::error_code(r, std::generic_category()), destino);
         return false;
     }
-    return true;
+}
+
+QString CopiaRotada(const QString& ruta, const QDate& dia, int n)
+{
+    const QString fechada = ruta + QLatin1Char('-') + dia.toString(QStringLiteral("yyyy.MM.dd"));
+    return n <= 1 ? fechada : fechada + QLatin1Char('-') + QString::number(n);
 }

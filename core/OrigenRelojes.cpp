@@ -195,26 +195,44 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
         ctx.log.LineaSimple(QStringLiteral("    - Borrado de registraciones exitoso"));
 }
 
+// With its borrar flag at 1, a destination must hold every punch of the clock
+// before it is cleared: one that took none, and one that failed on some.
+void RetieneDestino(ContextoCorrida& ctx, qint16 borrar, qint32 cuenta, qint32 fallos, const QString& base)
+{
+    if (borrar != 1)
+        return;
+    if (cuenta == 0) {
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(
+            QStringLiteral("    - No se borraron las registraciones por que no se pudo grabar en la base de ") + base);
+    } else if (fallos > 0) {
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(
+            QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar %1 de "
+                           "%2 en la base de %3")
+                .arg(fallos)
+                .arg(ctx.Leidas)
+                .arg(base));
+    }
+}
+
 void ReglaDeBorrado(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, qint32 maquina,
                     qint32 totalAlmacenado)
 {
     const Configuracion& cfg = ctx.cfg;
     if (ctx.Leidas > 0 && ctx.Leidas == totalAlmacenado) {
-        if (ctx.CuentaOrvo == 0 && cfg.borrarORVO == 1) {
+        // The local table is the program's own record of every punch: one it
+        // failed to store (not a duplicate it skipped) must stay on the clock.
+        if (ctx.FallosLocal > 0) {
             ctx.PuedeBorrar = false;
-            ctx.log.LineaSimple(
-                QStringLiteral("    - No se borraron las registraciones por que no se pudo grabar en la base de ORVO"));
+            ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar "
+                                               "%1 de %2 en la base local quorvik.mdb")
+                                    .arg(ctx.FallosLocal)
+                                    .arg(ctx.Leidas));
         }
-        if (ctx.CuentaQ73 == 0 && cfg.borrarQ73 == 1) {
-            ctx.PuedeBorrar = false;
-            ctx.log.LineaSimple(
-                QStringLiteral("    - No se borraron las registraciones por que no se pudo grabar en la base de Q73"));
-        }
-        if (ctx.CuentaVX == 0 && cfg.borrarVX == 1) {
-            ctx.PuedeBorrar = false;
-            ctx.log.LineaSimple(QStringLiteral(
-                "    - No se borraron las registraciones por que no se pudo grabar en la base de Veltra Control"));
-        }
+        RetieneDestino(ctx, cfg.borrarORVO, ctx.CuentaOrvo, ctx.FallosOrvo, QStringLiteral("ORVO"));
+        RetieneDestino(ctx, cfg.borrarQ73, ctx.CuentaQ73, ctx.FallosQ73, QStringLiteral("Q73"));
+        RetieneDestino(ctx, cfg.borrarVX, ctx.CuentaVX, ctx.FallosVX, QStringLiteral("Veltra Control"));
     }
     if (ctx.Leidas != totalAlmacenado)
         ctx.PuedeBorrar = false;
@@ -286,6 +304,11 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     ctx.CuentaVX = 0;
     ctx.CuentaQ73 = 0;
     ctx.CuentaLocal = 0;
+    ctx.FallosLocal = 0;
+    ctx.FallosTexto = 0;
+    ctx.FallosOrvo = 0;
+    ctx.FallosVX = 0;
+    ctx.FallosQ73 = 0;
     if (reloj.PreparaLecturaFichadas(maquina))
         DescargaFichadas(ctx, reloj, r, maquina);
 

@@ -131,13 +131,14 @@ void TstCorrida::rotacion()
     const QString ruta = exportacion ? b.cfg.DirTXT : b.RutaLog();
     const QByteArray viejo(tamano, 'x');
     EscribeArchivo(ruta, viejo);
-    // A copy from earlier the same day is replaced.
+    // A copy from earlier the same day stays; the new one takes the next name.
     EscribeArchivo(ruta + QStringLiteral("-2009.12.07"), "copia anterior");
     EjecutaComunicacion(b.dep);
 
     const QByteArray ahora = Lee(ruta);
     QCOMPARE(ahora.startsWith(viejo), !rota);
-    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.07")), rota ? viejo : QByteArray("copia anterior"));
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.07")), QByteArray("copia anterior"));
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.07-2")), rota ? viejo : QByteArray());
     const QString primera = Formatos::De1252(Lee(b.RutaLog())).section(QStringLiteral("\r\n"), 0, 0);
     if (!exportacion)
         QCOMPARE(primera,
