@@ -9,10 +9,16 @@
 #include "RelojesPrueba.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace RegistrosZk;
@@ -126,6 +132,53 @@ QStringList TrasResultados(const QStringList& bloque)
     return bloque.mid(i + 1, j - i - 1);
 }
 
+// Root writes through any file mode. Without the rights to override them, the
+// mode of a read-only file holds for the test (this thread only) as for anyone.
+class SinDerechosDeRoot
+{
+public:
+    SinDerechosDeRoot()
+    {
+        if (syscall(SYS_capget, &m_cabecera, m_antes) != 0)
+            return;
+        __user_cap_data_struct sin[2] = {m_antes[0], m_antes[1]};
+        sin[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER) | (1u << CAP_FSETID));
+        m_hecho = syscall(SYS_capset, &m_cabecera, sin) == 0;
+    }
+    ~SinDerechosDeRoot()
+    {
+        if (m_hecho)
+            syscall(SYS_capset, &m_cabecera, m_antes);
+    }
+    SinDerechosDeRoot(const SinDerechosDeRoot&) = delete;
+    SinDerechosDeRoot& operator=(const SinDerechosDeRoot&) = delete;
+
+private:
+    __user_cap_header_struct m_cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_antes[2]{};
+    bool m_hecho = false;
+};
+
+// One statement on a database of the test's own, outside the program.
+bool Sql(const QString& ruta, const QStringList& sentencias)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prueba-sql"));
+        db.setDatabaseName(ruta);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : sentencias)
+            if (ok && !q.exec(s)) {
+                qWarning("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+                ok = false;
+            }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("prueba-sql"));
+    return ok;
+}
+
 } // namespace
 
 // The clocks origin of the collection run, end to end against emulated clocks.
@@ -137,6 +190,8 @@ private slots:
     void unRelojDePrincipioAFin();
     void reglaDeBorrado_data();
     void reglaDeBorrado();
+    void loQueNoSeGraboQuedaEnElReloj_data();
+    void loQueNoSeGraboQuedaEnElReloj();
     void fallosDeConexion_data();
     void fallosDeConexion();
     void corteEnMediaLecturaSigueConElProximo();
@@ -317,6 +372,99 @@ void TstOrigenRelojes::reglaDeBorrado()
     }
     // Whatever stays on the clock, everything read reached the local table.
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), leidas);
+}
+
+void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<qint16>("borrarQ73");
+    QTest::addColumn<int>("fichadas");       // on the clock
+    QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
+    QTest::addColumn<int>("quedan");         // on the clock afterwards
+
+    auto local = [](int n) {
+        return QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar %1 "
+                                          "de %1 en la base local quorvik.mdb")
+                               .arg(n)};
+    };
+    QTest::newRow("falta la tabla fichadas") << QStringLiteral("sin tabla") << qint16(0) << 2 << local(2) << 2;
+    QTest::newRow("base de solo lectura") << QStringLiteral("solo lectura") << qint16(0) << 2 << local(2) << 2;
+    // Held by another program past the busy timeout: each punch waits it out once.
+    QTest::newRow("base bloqueada") << QStringLiteral("bloqueada") << qint16(0) << 1 << local(1) << 1;
+    QTest::newRow("Q73 falla a mitad, borrarQ73 en 1")
+        << QStringLiteral("q73 a mitad") << qint16(1) << 2
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que no se pudieron grabar 1 de 2 en la base de Q73")}
+        << 2;
+    QTest::newRow("Q73 falla a mitad, borrarQ73 en 0")
+        << QStringLiteral("q73 a mitad") << qint16(0) << 2 << QStringList{kBorrado} << 0;
+    // A punch Q73Win holds already is skipped on purpose, and nothing is missing.
+    QTest::newRow("Q73 salta un duplicado, borrarQ73 en 1")
+        << QStringLiteral("q73 duplicado") << qint16(1) << 2 << QStringList{kBorrado} << 0;
+}
+
+void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj()
+{
+    QFETCH(QString, caso);
+    QFETCH(qint16, borrarQ73);
+    QFETCH(int, fichadas);
+    QFETCH(QStringList, lineas);
+    QFETCH(int, quedan);
+
+    Banco b;
+    b.AgregaReloj(fichadas);
+    QVERIFY(b.Listo());
+    const QString& base = b.cfg.DirQuorvikBD;
+    std::unique_ptr<SinDerechosDeRoot> sinRoot;
+    QSqlDatabase otro;
+    if (caso == QLatin1String("sin tabla")) {
+        QVERIFY(Sql(base, {QStringLiteral("drop table fichadas")}));
+    } else if (caso == QLatin1String("solo lectura")) {
+        QVERIFY(QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        sinRoot = std::make_unique<SinDerechosDeRoot>();
+    } else if (caso == QLatin1String("bloqueada")) {
+        otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-programa"));
+        otro.setDatabaseName(base);
+        QVERIFY(otro.open());
+        QSqlQuery q(otro);
+        QVERIFY2(q.exec(QStringLiteral("begin immediate")), qPrintable(q.lastError().text()));
+    } else {
+        b.cfg.LinkQ73 = 1;
+        b.cfg.borrarQ73 = borrarQ73;
+        b.cfg.DirQ73 = b.Ruta(QStringLiteral("q73.mdb"));
+        b.fabrica.q73Real = true;
+        QStringList esquema{
+            QStringLiteral("create table emp (empid integer primary key, emptrj integer, empleg text)"),
+            QStringLiteral("create table reg (regid integer primary key, regtar integer, reghor integer, "
+                           "regfec integer, regrel text, reglec text, regdwn integer, regleg text, regmnl integer)")};
+        if (caso == QLatin1String("q73 a mitad"))
+            // The product's database takes the first punch and refuses the rest.
+            esquema << QStringLiteral("create trigger lleno before insert on reg when (select count(*) from reg) >= 1 "
+                                      "begin select raise(abort, 'base llena'); end");
+        else
+            esquema << QStringLiteral("insert into reg (regtar, reghor, regfec, regrel) values (1001, 495, 20091207, "
+                                      "'1')");
+        QVERIFY(Sql(b.cfg.DirQ73, esquema));
+    }
+    EjecutaComunicacion(b.dep);
+    sinRoot.reset();
+    if (otro.isValid()) {
+        otro.close();
+        otro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("otro-programa"));
+    }
+
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    QCOMPARE(TrasResultados(bloque), lineas);
+    QCOMPARE(b.Quedan(0), quedan);
+    QCOMPARE(b.Recibio(0, ProtocoloZk::CmdBorraFichadas), quedan == 0);
+    // Every punch still reached the export file.
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT).size(), fichadas);
+    if (caso.startsWith(QLatin1String("q73")))
+        QCOMPARE(FilasFichadas(base).size(), fichadas);
+    else
+        QCOMPARE(bloque.filter(QStringLiteral("Resultados: Leidas: %1. VX: 0. Txt: %1. Local: 0").arg(fichadas)).size(),
+                 1);
 }
 
 void TstOrigenRelojes::fallosDeConexion_data()
