@@ -14,12 +14,14 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qint64 kTamanoMaximo = 300000;
+constexpr qint32 kErrorEscritura = 57;
 // Far more rotations than one day of punches could ever need.
 constexpr int kMaximoCopiasDelDia = 10000;
 
@@ -90,17 +92,42 @@ QString LineaDelFormato(Fichada& f, const Configuracion& cfg)
 
 // Appends one whole line and hands it to the system, so the run can take the
 // file to disk before it clears a clock. A line that does not go in whole is
-// taken out again: a reader must never find half a punch.
+// taken out again: a reader must never find half a punch, and the next line
+// must not be glued to one. The line goes to the descriptor itself, past
+// QFile's buffer, so the cut-back works even when the system refused the
+// bytes (a full disk): the buffer would keep them and write them later.
 Fallo AgregaLinea(QFile& archivo, const QByteArray& linea)
 {
-    const qint64 antes = archivo.isSequential() ? -1 : archivo.size();
-    if (archivo.write(linea) == linea.size() && archivo.flush())
-        return {};
-    const Fallo f = FalloArchivo(archivo);
-    archivo.unsetError();
-    if (antes >= 0)
-        archivo.resize(antes);
-    return f;
+    if (!archivo.flush())
+        return FalloArchivo(archivo);
+    const int fd = archivo.handle();
+    if (fd < 0 || archivo.isSequential()) {
+        if (archivo.write(linea) == linea.size() && archivo.flush())
+            return {};
+        const Fallo f = FalloArchivo(archivo);
+        archivo.unsetError();
+        return f;
+    }
+    const off_t antes = ::lseek(fd, 0, SEEK_END);
+    if (antes < 0)
+        return FalloArchivo(std::error_code(errno, std::generic_category()), archivo.fileName());
+    qsizetype hecho = 0;
+    while (hecho < linea.size()) {
+        const ssize_t n = ::write(fd, linea.constData() + hecho, size_t(linea.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            // Back to where the file ended; a failed cut-back is named too.
+            if (::ftruncate(fd, antes) != 0 || ::lseek(fd, antes, SEEK_SET) < 0)
+                return FalloArchivo(std::error_code(errno, std::generic_category()), archivo.fileName());
+            return Fallo::de(
+                kErrorEscritura,
+                QStringLiteral("Error de escritura en el archivo (%1)").arg(QString::fromLocal8Bit(std::strerror(e))));
+        }
+        hecho += n;
+    }
+    return {};
 }
 
 Fallo AbreArchivoReloj(QFile& reloj, const QString& ruta, const FuenteTiempo& tiempo)

@@ -9,14 +9,17 @@
 #include "RelojesPrueba.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <linux/capability.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -160,6 +163,57 @@ private:
     bool m_hecho = false;
 };
 
+// Whole lines of filler, exactly `tamano` bytes.
+QByteArray Relleno(int tamano)
+{
+    QByteArray r;
+    while (r.size() < tamano) {
+        const int largo = qMin(100, tamano - int(r.size()));
+        r += QByteArray(qMax(largo - 2, 0), 'x') + QByteArray("\r\n").left(largo);
+    }
+    return r;
+}
+
+// No file this process writes may grow past `tope` bytes while this lives: the
+// system refuses the rest of a write as it does on a full disk.
+class TopeDeArchivo
+{
+public:
+    explicit TopeDeArchivo(rlim_t tope)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        m_senal = std::signal(SIGXFSZ, SIG_IGN); // else the system kills the process
+        rlimit r = m_antes;
+        r.rlim_cur = tope;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~TopeDeArchivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_senal);
+    }
+    TopeDeArchivo(const TopeDeArchivo&) = delete;
+    TopeDeArchivo& operator=(const TopeDeArchivo&) = delete;
+
+private:
+    rlimit m_antes{};
+    void (*m_senal)(int) = nullptr;
+};
+
+// Every line after the filler is a whole export line, and the file ends on one.
+void SoloLineasEnteras(const QString& ruta, int relleno)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray todo = f.readAll();
+    QVERIFY2(todo.endsWith("\r\n"), qPrintable(ruta));
+    const QRegularExpression linea(QStringLiteral("^\\d{5} \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d \\d\\d \\d\\d$"));
+    QStringList lineas = QString::fromLatin1(todo.mid(relleno)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lineas.takeLast(), QString());
+    for (const QString& l : lineas)
+        QVERIFY2(linea.match(l).hasMatch(), qPrintable(l));
+}
+
 // One statement on a database of the test's own, outside the program.
 bool Sql(const QString& ruta, const QStringList& sentencias)
 {
@@ -190,6 +244,7 @@ private slots:
     void unRelojDePrincipioAFin();
     void reglaDeBorrado_data();
     void reglaDeBorrado();
+    void discoLlenoDejaSoloLineasEnteras();
     void loQueNoSeGraboQuedaEnElReloj_data();
     void loQueNoSeGraboQuedaEnElReloj();
     void fallosDeConexion_data();
@@ -372,6 +427,40 @@ void TstOrigenRelojes::reglaDeBorrado()
     }
     // Whatever stays on the clock, everything read reached the local table.
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), leidas);
+}
+
+void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()
+{
+    Banco b;
+    b.AgregaReloj(6, ModeloByN, [&b](Registrador& r) { r.rel_archivo = b.Ruta(QStringLiteral("Reg-1.vlt")); });
+    QVERIFY(b.Listo());
+    // Each line is 30 bytes. Under the limit the clock's file takes its first
+    // line and cuts the second; the export takes three and cuts the fourth.
+    constexpr int kTope = 290040;
+    constexpr int kRelojPrevio = 290000;
+    constexpr int kExportPrevio = kTope - 105;
+    EscribeArchivo(b.Ruta(QStringLiteral("Reg-1.vlt")), Relleno(kRelojPrevio));
+    EscribeArchivo(b.cfg.DirTXT, Relleno(kExportPrevio));
+    {
+        TopeDeArchivo tope(kTope);
+        EjecutaComunicacion(b.dep);
+    }
+    SoloLineasEnteras(b.cfg.DirTXT, kExportPrevio);
+    SoloLineasEnteras(b.Ruta(QStringLiteral("Reg-1.vlt")), kRelojPrevio);
+    QCOMPARE(LineasArchivo(b.Ruta(QStringLiteral("Reg-1.vlt"))).size() - kRelojPrevio / 100, 1);
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT).filter(QRegularExpression(QStringLiteral("^0100"))).size(), 3);
+    QCOMPARE(b.Quedan(0), 6);
+
+    // With room again the next run appends whole lines after whole lines.
+    EjecutaComunicacion(b.dep);
+    SoloLineasEnteras(b.cfg.DirTXT, kExportPrevio);
+    SoloLineasEnteras(b.Ruta(QStringLiteral("Reg-1.vlt")), kRelojPrevio);
+    QCOMPARE(b.Quedan(0), 0);
+    for (int i = 0; i < 6; ++i) {
+        const QString tarjeta = QStringLiteral("0100%1 ").arg(i + 1);
+        QVERIFY(!LineasArchivo(b.cfg.DirTXT).filter(tarjeta).isEmpty());
+        QVERIFY(!LineasArchivo(b.Ruta(QStringLiteral("Reg-1.vlt"))).filter(tarjeta).isEmpty());
+    }
 }
 
 void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj_data()
