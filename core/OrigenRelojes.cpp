@@ -136,6 +136,13 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
         EntregaFichada(ctx, familia, f, archivoReloj);
     }
     ctx.log.LineaFechada(QStringLiteral(" >> fin ciclo descarga de fichadas"));
+    if (r.rel_modelo == ModeloByN && reloj.UltimoFallo().numero == ControlReloj::EnrolamientoNoNumerico) {
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que el registrador tiene "
+                                           "enrolamientos que no son numeros (") +
+                            reloj.UltimoFallo().descripcion +
+                            QStringLiteral("). Verifique el modelo del registrador: ByN lee solo numeros."));
+    }
 }
 
 bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)

@@ -254,6 +254,8 @@ private slots:
     void numeroDeMaquinaNoNumerico();
     void familias_data();
     void familias();
+    void byNConEnrolamientoDeTexto_data();
+    void byNConEnrolamientoDeTexto();
     void recorreUnaCopiaDeRegistradores();
     void inactivoNoDejaLineas();
     void sinRelojesQueLeer_data();
@@ -773,6 +775,37 @@ void TstOrigenRelojes::familias()
     QCOMPARE(locales[0].registrador, QStringLiteral("1"));
     QCOMPARE(locales[0].evento, QStringLiteral("1"));
     QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), int(linkTXT));
+}
+
+void TstOrigenRelojes::byNConEnrolamientoDeTexto_data()
+{
+    QTest::addColumn<QString>("enrolamiento");
+    QTest::newRow("letra delante") << QStringLiteral("A12");
+    QTest::newRow("letra detras") << QStringLiteral("12A");
+    QTest::newRow("fuera de 32 bits") << QStringLiteral("99999999999");
+}
+
+void TstOrigenRelojes::byNConEnrolamientoDeTexto()
+{
+    QFETCH(QString, enrolamiento);
+    Banco b;
+    EmuladorReloj& e = b.AgregaReloj(0, ModeloByN);
+    for (const QString& t : {QStringLiteral("1001"), enrolamiento, QStringLiteral("1003")})
+        e.AgregaFichada(FichadaDePrueba(t, QDateTime(QDate(2009, 12, 7), QTime(8, 15, 42))));
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    const QString linea = QStringLiteral("    - No se borraron las registraciones por que el registrador tiene "
+                                         "enrolamientos que no son numeros (El enrolamiento \"%1\" no es un numero). "
+                                         "Verifique el modelo del registrador: ByN lee solo numeros.")
+                              .arg(enrolamiento);
+    QCOMPARE(bloque.count(linea), 1);
+    QCOMPARE(b.Quedan(0), 3);
+    QVERIFY(!b.Recibio(0, ProtocoloZk::CmdBorraFichadas));
+    // The text never became a card: only the punch before it went anywhere.
+    QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD), QStringList{QStringLiteral("20091207 495 01001 1 0")});
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT), QStringList{QStringLiteral("01001 07/12/2009 08:15 01 20")});
 }
 
 void TstOrigenRelojes::recorreUnaCopiaDeRegistradores()
