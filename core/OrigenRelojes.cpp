@@ -12,6 +12,7 @@
 #include "Formatos.h"
 #include "FuenteTiempo.h"
 #include "ManejadorFallos.h"
+#include "MismoArchivo.h"
 #include "VentanaCorrida.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,12 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
 {
     const Familia& familia = FamiliaDe(r.rel_modelo);
     QString archivoReloj = r.rel_archivo;
+    if (ctx.cfg.LinkTXT != 0 && !archivoReloj.isEmpty() && MismoArchivo(archivoReloj, ctx.cfg.DirTXT)) {
+        // The export line already goes there; a second copy would double every punch.
+        ctx.log.LineaSimple(QStringLiteral("    - El archivo del registrador es el archivo de texto de salida: cada "
+                                           "fichada se graba en el una sola vez."));
+        archivoReloj.clear();
+    }
     ctx.log.LineaFechada(familia.ciclo);
     QString fechaHora, tarjeta, evento;
     while (familia.lee(reloj, maquina, fechaHora, tarjeta, evento)) {

@@ -33,6 +33,7 @@ private slots:
     void sinLogNoHayCorrida();
     void claveNuncaEnArchivosNiEtiquetas();
     void penConLosEscritoresReales();
+    void penQueEsLaExportacionNoSeLee();
     void programaGuardaLaConfiguracion_data();
     void programaGuardaLaConfiguracion();
 
@@ -377,6 +378,32 @@ void TstCorrida::claveNuncaEnArchivosNiEtiquetas()
         mostrado << c.texto << c.titulo;
     for (const QString& t : mostrado)
         QVERIFY2(!t.contains(QStringLiteral("p;w}")) && !t.contains(QStringLiteral("Pwd=")), qPrintable(t));
+}
+
+void TstCorrida::penQueEsLaExportacionNoSeLee()
+{
+    BancoCorrida b;
+    b.dep.escritores = EscritoresReales();
+    QVERIFY(!CreaBaseLocalVacia(b.cfg.DirQuorvikBD));
+    b.cfg.LinkTXT = 1;
+    b.cfg.Origen = 2;
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("pen.txt"));
+    b.cfg.DirTXT = b.Ruta(QStringLiteral("otra/../pen.txt"));
+    QVERIFY(QDir(b.Carpeta()).mkdir(QStringLiteral("otra")));
+    const QByteArray pen("3\t2009-12-07 20:10:18\t1\t0\r\n4\t2009-12-07 20:40:00\t2\t1\r\n");
+    EscribeArchivo(b.cfg.ArchivoPen, pen);
+    EjecutaComunicacion(b.dep);
+
+    QCOMPARE(Lee(b.cfg.ArchivoPen), pen);
+    const QStringList esperado =
+        Apertura() + QStringList{Fechada(QStringLiteral(" > Vinculando archivo txt")),
+                                 QStringLiteral("Error de configuracion. El archivo de texto de salida es el "
+                                                "archivo PEN de origen.")};
+    QCOMPARE(b.LineasLog(), esperado);
+    QCOMPARE(b.ventana.lblinfo,
+             QStringLiteral("El archivo de texto de salida es el archivo PEN de origen. Verifique."));
+    QCOMPARE(b.guardados, 0);
+    QCOMPARE(b.esperas, QList<qint16>{5}); // the PEN run still ends with its wait and stop
 }
 
 void TstCorrida::penConLosEscritoresReales()

@@ -254,6 +254,7 @@ private slots:
     void numeroDeMaquinaNoNumerico();
     void familias_data();
     void familias();
+    void archivoDelRelojQueEsLaExportacion();
     void byNConEnrolamientoDeTexto_data();
     void byNConEnrolamientoDeTexto();
     void recorreUnaCopiaDeRegistradores();
@@ -775,6 +776,24 @@ void TstOrigenRelojes::familias()
     QCOMPARE(locales[0].registrador, QStringLiteral("1"));
     QCOMPARE(locales[0].evento, QStringLiteral("1"));
     QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), int(linkTXT));
+}
+
+void TstOrigenRelojes::archivoDelRelojQueEsLaExportacion()
+{
+    Banco b;
+    // The same file by another spelling of its path.
+    b.AgregaReloj(2, ModeloByN, [&b](Registrador& r) { r.rel_archivo = b.Ruta(QStringLiteral("./fichadas.txt")); });
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT), (QStringList{QStringLiteral("01001 07/12/2009 08:15 01 20"),
+                                                       QStringLiteral("01002 07/12/2009 08:16 01 21")}));
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    QCOMPARE(bloque.count(QStringLiteral("    - El archivo del registrador es el archivo de texto de salida: cada "
+                                         "fichada se graba en el una sola vez.")),
+             1);
+    QCOMPARE(TrasResultados(bloque), QStringList{kBorrado});
+    QCOMPARE(b.Quedan(0), 0);
 }
 
 void TstOrigenRelojes::byNConEnrolamientoDeTexto_data()
