@@ -7,6 +7,7 @@
 #include "EstadoPrograma.h"
 #include "FuenteTiempo.h"
 #include "IniciaPrograma.h"
+#include "InstanciaUnica.h"
 #include "VentanasAdministracionQt.h"
 #include "frmPrincipal.h"
 
@@ -21,6 +22,10 @@ int ArrancaPrograma(const QString& carpetaPrograma, const QString& nombre, const
         EstadoPrograma estado;
         RelojSistema reloj;
         DialogosQt dialogos(nullptr, carpetaPrograma);
+        // Before anything reads or writes the folder's files or a clock.
+        const std::unique_ptr<InstanciaUnica> instancia = TomaInstanciaUnica(carpetaPrograma, dialogos);
+        if (!instancia)
+            return 1;
         ElectorArchivoQt elector;
         ControlZk czkem(reloj);
         VentanasAdministracionQt administracion(estado, dialogos, reloj);

@@ -6,6 +6,7 @@
 #include "ElectorArchivo.h"
 #include "EstadoPrograma.h"
 #include "Formatos.h"
+#include "MismoArchivo.h"
 #include "ProximaEjecucion.h"
 #include "PruebaConexionDestinos.h"
 #include "PruebaConexionVX.h"
@@ -1003,6 +1004,14 @@ void PanelesConfiguracion::cmdGrabar_Click()
             QStringLiteral("El valor de 'Minutos Duplicados' no es valido. Ingrese un numero entre 0 y 15."),
             QStringLiteral("Error de datos"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
         m_txtMinutosDuplicados->setFocus();
+        return;
+    }
+
+    // The run would write into the file it reads, or each punch twice into one file.
+    if (const QString conflicto = ConflictoArchivoTexto(cfg); !conflicto.isEmpty()) {
+        m_dialogos.Mensaje(conflicto, QStringLiteral("Error de datos"), Dialogos::Botones::Aceptar,
+                           Dialogos::Icono::Advertencia);
+        m_txtTXT->setFocus();
         return;
     }
 

@@ -103,6 +103,24 @@ Fallo Almacena(ConexionLocal& c, const Fichada& f, qint16 minutosDuplicado, bool
     return {};
 }
 
+// The duplicate test and the insert are one write transaction, taken before
+// the test: two programs on one database can never both find the punch new.
+Fallo AlmacenaEnTransaccion(ConexionLocal& c, const Fichada& f, qint16 minutosDuplicado, bool& insertada,
+                            QString& sentencia)
+{
+    QSqlQuery t(c.Db());
+    if (!t.exec(QStringLiteral("begin immediate")))
+        return FalloSql(t.lastError());
+    Fallo fallo = Almacena(c, f, minutosDuplicado, insertada, sentencia);
+    if (!fallo && !t.exec(QStringLiteral("commit")))
+        fallo = FalloSql(t.lastError());
+    if (fallo) {
+        insertada = false;
+        t.exec(QStringLiteral("rollback"));
+    }
+    return fallo;
+}
+
 } // namespace
 
 qint16 GrabaFichadaLocal(Fichada& f, EntornoEscritura& e)
@@ -114,9 +132,10 @@ qint16 GrabaFichadaLocal(Fichada& f, EntornoEscritura& e)
         ConexionLocal c(e.cfg.DirQuorvikBD);
         fallo = c.Abre();
         if (!fallo)
-            fallo = Almacena(c, f, e.cfg.MinutosDuplicado, insertada, sentencia);
+            fallo = AlmacenaEnTransaccion(c, f, e.cfg.MinutosDuplicado, insertada, sentencia);
     }
     if (fallo) {
+        e.falloEscritura = true;
         e.log.LineaSimple(QStringLiteral(">> ") + TextoFallo(fallo));
         e.log.LineaSimple(QStringLiteral(">>>> ") + sentencia);
         return 0;

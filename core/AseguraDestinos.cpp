@@ -3,6 +3,7 @@
 #include "Configuracion.h"
 #include "ContextoCorrida.h"
 #include "DependenciasCorrida.h"
+#include "ExportTexto.h"
 #include "FuenteTiempo.h"
 #include "SincronizaArchivo.h"
 
@@ -27,11 +28,18 @@ Fallo AseguraDestinos(ContextoCorrida& ctx, const QString& archivoReloj)
     // dated copy, which the rotation left to the system. A read that began
     // before midnight may have rotated under the day before's name.
     const QDate hoy = ctx.dep.tiempo.Ahora().date();
+    // Every copy of those days counts: a long read may rotate more than once.
     for (const QDate& dia : {hoy, hoy.addDays(-1)}) {
-        const QString copia = archivoReloj + QLatin1Char('-') + dia.toString(QStringLiteral("yyyy.MM.dd"));
-        if (QFileInfo::exists(copia))
+        for (int n = 1;; ++n) {
+            const QString copia = CopiaRotada(archivoReloj, dia, n);
+            if (!QFileInfo::exists(copia)) {
+                if (n == 1)
+                    continue; // the first copy may have been taken away by hand
+                break;
+            }
             if (Fallo f = SincronizaArchivo(copia))
                 return f;
+        }
     }
     return {};
 }

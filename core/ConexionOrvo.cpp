@@ -9,9 +9,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
+#include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -305,14 +309,103 @@ void ConexionOrvo::CierraArchivo()
     m_px = nullptr;
 }
 
+namespace {
+
+// What an append may change: the header (record and block counts), the last
+// block (its link to a new one) and the length of the file.
+struct Instantanea
+{
+    qint64 largo = -1;
+    QByteArray cabecera;
+    qint64 desdeBloque = 0;
+    QByteArray bloque;
+};
+
+bool LeeEn(int fd, qint64 desde, qint64 cuantos, QByteArray& salida)
+{
+    salida.resize(qsizetype(cuantos));
+    qint64 hecho = 0;
+    while (hecho < cuantos) {
+        const ssize_t n = ::pread(fd, salida.data() + hecho, size_t(cuantos - hecho), off_t(desde + hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        hecho += n;
+    }
+    return true;
+}
+
+bool EscribeEn(int fd, qint64 desde, const QByteArray& datos)
+{
+    qint64 hecho = 0;
+    while (hecho < datos.size()) {
+        const ssize_t n = ::pwrite(fd, datos.constData() + hecho, size_t(datos.size() - hecho), off_t(desde + hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        hecho += n;
+    }
+    return true;
+}
+
+Instantanea TomaInstantanea(const QString& ruta, qint64 largoCabecera, qint64 largoBloque)
+{
+    Instantanea i;
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return i;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0) {
+        const qint64 largo = st.st_size;
+        i.desdeBloque = qMax(largoCabecera, largo - largoBloque);
+        if (LeeEn(fd, 0, qMin(largoCabecera, largo), i.cabecera) &&
+            LeeEn(fd, i.desdeBloque, qMax<qint64>(largo - i.desdeBloque, 0), i.bloque))
+            i.largo = largo;
+    }
+    ::close(fd);
+    return i;
+}
+
+bool Restaura(const QString& ruta, const Instantanea& i)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::ftruncate(fd, off_t(i.largo)) == 0 && EscribeEn(fd, 0, i.cabecera) &&
+                    EscribeEn(fd, i.desdeBloque, i.bloque) && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
 Fallo ConexionOrvo::Agrega(const QList<ColumnaOrvo>& fila)
 {
     if (m_ruta.isEmpty())
         return Fallo::de(Fallo::Generico, QStringLiteral("La conexion con registra.db no esta abierta."));
     Fallo f = AbreArchivo();
-    if (!f)
-        f = AgregaAlArchivo(fila);
+    if (f) {
+        CierraArchivo();
+        return f;
+    }
+    // An append cut short (a full disk) would leave a table Orvo cannot read,
+    // with a count that names a block never written: it is put back as it was.
+    const Instantanea antes =
+        TomaInstantanea(m_ruta, m_px->px_head->px_headersize, qint64(m_px->px_head->px_maxtablesize) * 1024);
+    if (antes.largo < 0) {
+        CierraArchivo();
+        return Fallo::de(Fallo::Generico, QStringLiteral("No se puede leer registra.db."));
+    }
+    f = AgregaAlArchivo(fila);
+    if (f && m_px->px_stream != nullptr && m_px->px_stream->type == pxfIOFile && m_px->px_stream->s.fp != nullptr)
+        __fpurge(m_px->px_stream->s.fp); // what the system refused must not go out at the close
     CierraArchivo();
+    if (f && !Restaura(m_ruta, antes))
+        f.descripcion += QStringLiteral(" No se pudo dejar registra.db como estaba.");
     return f;
 }
 

@@ -44,6 +44,13 @@ struct ContextoCorrida
     qint32 CuentaVX = 0;
     qint32 CuentaQ73 = 0;
     qint16 CuentaLocal = 0;
+    // Punches a destination failed to take, duplicates it skipped not counted;
+    // restarted with the counters above.
+    qint32 FallosLocal = 0;
+    qint32 FallosTexto = 0;
+    qint32 FallosOrvo = 0;
+    qint32 FallosVX = 0;
+    qint32 FallosQ73 = 0;
     bool PuedeBorrar = false;
     // Set by the failure handler when the run must stop: the close-down is skipped.
     bool Detenida = false;

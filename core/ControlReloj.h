@@ -24,6 +24,9 @@ public:
     virtual bool LeeModelo(qint32 maquina, QString& modelo) = 0;
 
     virtual bool PreparaLecturaFichadas(qint32 maquina) = 0;
+    // UltimoFallo() of a ByN fetch that ended on an enrolment that is not a
+    // whole number: the clock holds text enrolments (a Color clock).
+    static constexpr qint32 EnrolamientoNoNumerico = 13;
     // True while a punch came; fechaHora is the clock's own "yyyy-MM-dd HH:mm:ss".
     virtual bool LeeFichadaByN(qint32 maquina, qint32& enrolamiento, qint32& verificacion, qint32& evento,
                                QString& fechaHora) = 0;

@@ -247,7 +247,18 @@ bool ControlZk::LeeFichadaByN(qint32 maquina, qint32& enrolamiento, qint32& veri
     const FichadaZk* f = SiguienteFichada();
     if (!f)
         return false;
-    enrolamiento = ComoNumero(f->enrolamiento);
+    // "A12" would become 0 and "12A" 12, another person's card: who punched
+    // would be lost with the clear. Such a punch ends the fetch instead.
+    bool entero = !f->enrolamiento.isEmpty() &&
+                  std::all_of(f->enrolamiento.cbegin(), f->enrolamiento.cend(),
+                              [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const qint32 numero = entero ? f->enrolamiento.toInt(&entero) : 0;
+    if (!entero) {
+        m_fallo = Fallo::de(EnrolamientoNoNumerico,
+                            QStringLiteral("El enrolamiento \"%1\" no es un numero").arg(f->enrolamiento));
+        return false;
+    }
+    enrolamiento = numero;
     verificacion = f->verificacion;
     evento = f->estado;
     fechaHora = f->momento.Texto();

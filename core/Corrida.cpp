@@ -8,6 +8,7 @@
 #include "FabricaConexiones.h"
 #include "FalloArchivo.h"
 #include "ManejadorFallos.h"
+#include "MismoArchivo.h"
 #include "OrigenAtt2000.h"
 #include "OrigenPen.h"
 #include "OrigenRelojes.h"
@@ -49,6 +50,14 @@ bool VinculaTexto(ContextoCorrida& ctx)
     ctx.log.LineaFechada(QStringLiteral(" > Vinculando archivo txt"));
     if (ctx.cfg.LinkTXT != 0) {
         const QString& ruta = ctx.cfg.DirTXT;
+        // Lines appended to the file being read would be read again, and the
+        // rotation could move it away: nothing is read or written then.
+        if (ctx.cfg.Origen == 2 && MismoArchivo(ruta, ctx.cfg.ArchivoPen)) {
+            ctx.log.LineaSimple(QStringLiteral("Error de configuracion. El archivo de texto de salida es el archivo "
+                                               "PEN de origen."));
+            ctx.Anuncia(QStringLiteral("El archivo de texto de salida es el archivo PEN de origen. Verifique."));
+            return false;
+        }
         Fallo fRota;
         const bool rotado = RotaArchivo(ruta, ctx.dep.tiempo, &fRota);
         // A failed rotation leaves the file where it was: it is appended to.

@@ -74,6 +74,13 @@ void ActualizaUltimaLectura(EntornoEscritura& e, LogOrvo& log)
         log.Fechada(TextoFallo(f));
 }
 
+// Orvo takes every punch it is given: any 0 is a failure, never a duplicate.
+qint16 Falla(EntornoEscritura& e)
+{
+    e.falloEscritura = true;
+    return 0;
+}
+
 } // namespace
 
 qint16 GrabaOrvo(Fichada& f, ConexionOrvo& cnx, qint16 compatibleORVO116, EntornoEscritura& e)
@@ -84,12 +91,12 @@ qint16 GrabaOrvo(Fichada& f, ConexionOrvo& cnx, qint16 compatibleORVO116, Entorn
         // in the run's own form.
         if (const Fallo fl = log.Abre(QDir(e.carpetaPrograma).filePath(QStringLiteral("orvo.log")))) {
             e.log.LineaSimple(QStringLiteral("Error: %1. %2").arg(fl.numero).arg(fl.descripcion));
-            return 0;
+            return Falla(e);
         }
     }
     if (!ExisteIniOrvo(e.cfg.DirINIorvo)) {
         log.Simple(QStringLiteral("Error de configuracion. No se encuentra el archivo INI de orvo definido."));
-        return 0;
+        return Falla(e);
     }
 
     for (int intento = 1;; ++intento) {
@@ -103,9 +110,9 @@ qint16 GrabaOrvo(Fichada& f, ConexionOrvo& cnx, qint16 compatibleORVO116, Entorn
         log.Fechada(TextoFallo(fl));
         if (fl.numero == Fallo::SentenciaRechazada) {
             ActualizaUltimaLectura(e, log);
-            return 0;
+            return Falla(e);
         }
         if (fl.numero != Fallo::Generico || intento >= IntentosOrvo)
-            return 0;
+            return Falla(e);
     }
 }

@@ -1,6 +1,7 @@
 #include "DestinoQ73.h"
 
 #include "Configuracion.h"
+#include "EntornoEscritura.h"
 #include "Fichada.h"
 #include "Formatos.h"
 
@@ -27,6 +28,12 @@ QVariant ComoNumeroSql(double v)
     if (std::floor(v) == v && std::fabs(v) < 9e15)
         return QVariant(qint64(v));
     return QVariant(v);
+}
+
+qint16 Falla(EntornoEscritura& e)
+{
+    e.falloEscritura = true;
+    return 0;
 }
 
 } // namespace
@@ -74,11 +81,11 @@ void CierraConexionQ73(QSqlDatabase& cnx)
         QSqlDatabase::removeDatabase(nombre);
 }
 
-qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura&)
+qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
 {
     // A card that is not a number would go in as card 0; Q73Win's insert refuses it.
     if (!Formatos::EsNumero(f.tarjeta) || !cnx.isOpen())
-        return 0;
+        return Falla(e);
     const QVariant tarjeta = ComoNumeroSql(Formatos::NumeroInicial(f.tarjeta));
     const QVariant minutos =
         ComoNumeroSql(Formatos::NumeroInicial(f.hora.mid(0, 2)) * 60 + Formatos::NumeroInicial(f.hora.mid(3, 2)));
@@ -89,12 +96,12 @@ qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura&)
     q.prepare(QStringLiteral("select * from emp where emptrj = ?"));
     q.addBindValue(tarjeta);
     if (!q.exec())
-        return 0;
+        return Falla(e);
     QString legajo = QStringLiteral("XX");
     if (q.next()) {
         const int col = q.record().indexOf(QStringLiteral("empleg"));
         if (col < 0 || q.value(col).isNull())
-            return 0;
+            return Falla(e);
         legajo = q.value(col).toString();
     }
 
@@ -103,7 +110,10 @@ qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura&)
     q.addBindValue(minutos);
     q.addBindValue(fecha);
     q.addBindValue(f.registrador);
-    if (!q.exec() || q.next())
+    if (!q.exec())
+        return Falla(e);
+    // A punch Q73Win holds already is skipped, not failed.
+    if (q.next())
         return 0;
 
     q.prepare(QStringLiteral("insert into reg (regtar, reghor, regfec, regrel, reglec, regdwn, regleg, regmnl) "
@@ -117,6 +127,6 @@ qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura&)
     q.addBindValue(legajo);
     q.addBindValue(2);
     if (!q.exec())
-        return 0;
+        return Falla(e);
     return -1;
 }

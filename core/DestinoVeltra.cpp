@@ -406,6 +406,7 @@ qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
             // Nothing is looked up; the run's log gets the failure as its handler writes one.
             e.log.LineaSimple(QStringLiteral("Error: ") + QString::number(fa.numero) + QStringLiteral(". ") +
                               fa.descripcion);
+            e.falloEscritura = true;
             return 0;
         }
     }
@@ -418,7 +419,9 @@ qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
         if (!fa)
             return grabada ? -1 : 0;
         vx.Linea(TextoFallo(fa));
-        if (!EsConflicto(fa) || intento >= IntentosPorConflicto)
+        if (!EsConflicto(fa) || intento >= IntentosPorConflicto) {
+            e.falloEscritura = true;
             return 0;
+        }
     }
 }

@@ -15,4 +15,8 @@ struct EntornoEscritura
     LogCorrida& log;
     QString carpetaPrograma;
     const FuenteTiempo& tiempo;
+    // A writer's 0 covers both a punch it skipped on purpose (a duplicate) and
+    // one it failed to write; it sets this for the failure, so the run can hold
+    // a clock back. The run clears it before every call.
+    bool falloEscritura = false;
 };

@@ -13,6 +13,23 @@ qint16 Suma(qint32& cuenta, qint16 respuesta)
     return respuesta;
 }
 
+// A failed punch, told apart from one the writer skipped as a duplicate,
+// keeps the clock from being cleared where its destination must hold it.
+qint16 Cuenta(ContextoCorrida& ctx, qint32& cuenta, qint32& fallos, qint16 respuesta)
+{
+    if (respuesta == 0 && ctx.entorno.falloEscritura)
+        ++fallos;
+    ctx.entorno.falloEscritura = false;
+    return Suma(cuenta, respuesta);
+}
+
+// A linked destination whose connection did not open takes no punch at all.
+qint16 SinConexion(qint32& fallos)
+{
+    ++fallos;
+    return 0;
+}
+
 } // namespace
 
 qint16 EntregaLocal(ContextoCorrida& ctx, Fichada& f)
@@ -20,7 +37,11 @@ qint16 EntregaLocal(ContextoCorrida& ctx, Fichada& f)
     const auto& escribe = ctx.dep.escritores.local;
     if (!escribe)
         return 0;
+    ctx.entorno.falloEscritura = false;
     const qint16 r = escribe(f, ctx.entorno);
+    if (r == 0 && ctx.entorno.falloEscritura)
+        ++ctx.FallosLocal;
+    ctx.entorno.falloEscritura = false;
     // The counter is 16-bit; past its top it stays there rather than wrapping.
     if (r != 0 && ctx.CuentaLocal < 32767)
         ++ctx.CuentaLocal;
@@ -34,31 +55,42 @@ qint16 EntregaTexto(ContextoCorrida& ctx, Fichada& f, QString& archivoReloj)
         return 0;
     // Called even when the export file failed to open: the writer then reports
     // the failure itself, which keeps a clock from being cleared.
-    return Suma(ctx.CuentaTexto, escribe(f, archivoReloj, ctx.exportacion, ctx.entorno));
+    ctx.entorno.falloEscritura = false;
+    return Cuenta(ctx, ctx.CuentaTexto, ctx.FallosTexto, escribe(f, archivoReloj, ctx.exportacion, ctx.entorno));
 }
 
 qint16 EntregaOrvo(ContextoCorrida& ctx, Fichada& f)
 {
     const auto& escribe = ctx.dep.escritores.orvo;
-    if (ctx.cfg.LinkORVO == 0 || !escribe || !ctx.ConexionOrvo)
+    if (ctx.cfg.LinkORVO == 0 || !escribe)
         return 0;
-    return Suma(ctx.CuentaOrvo, escribe(f, *ctx.ConexionOrvo, ctx.cfg.CompatibleORVO116, ctx.entorno));
+    if (!ctx.ConexionOrvo)
+        return SinConexion(ctx.FallosOrvo);
+    ctx.entorno.falloEscritura = false;
+    return Cuenta(ctx, ctx.CuentaOrvo, ctx.FallosOrvo,
+                  escribe(f, *ctx.ConexionOrvo, ctx.cfg.CompatibleORVO116, ctx.entorno));
 }
 
 qint16 EntregaVeltra(ContextoCorrida& ctx, Fichada& f)
 {
     const auto& escribe = ctx.dep.escritores.veltra;
-    if (ctx.cfg.LinkVX == 0 || !escribe || !ctx.ConexionVX.isOpen())
+    if (ctx.cfg.LinkVX == 0 || !escribe)
         return 0;
-    return Suma(ctx.CuentaVX, escribe(f, ctx.ConexionVX, ctx.entorno));
+    if (!ctx.ConexionVX.isOpen())
+        return SinConexion(ctx.FallosVX);
+    ctx.entorno.falloEscritura = false;
+    return Cuenta(ctx, ctx.CuentaVX, ctx.FallosVX, escribe(f, ctx.ConexionVX, ctx.entorno));
 }
 
 qint16 EntregaQ73(ContextoCorrida& ctx, Fichada& f)
 {
     const auto& escribe = ctx.dep.escritores.q73;
-    if (ctx.cfg.LinkQ73 == 0 || !escribe || !ctx.ConexionQ73.isOpen())
+    if (ctx.cfg.LinkQ73 == 0 || !escribe)
         return 0;
-    return Suma(ctx.CuentaQ73, escribe(f, ctx.ConexionQ73, ctx.entorno));
+    if (!ctx.ConexionQ73.isOpen())
+        return SinConexion(ctx.FallosQ73);
+    ctx.entorno.falloEscritura = false;
+    return Cuenta(ctx, ctx.CuentaQ73, ctx.FallosQ73, escribe(f, ctx.ConexionQ73, ctx.entorno));
 }
 
 void EntregaADestinos(ContextoCorrida& ctx, Fichada& f)

@@ -9,13 +9,47 @@
 #include "FuenteTiempo.h"
 #include "LogCorrida.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 kTamanoMaximo = 300000;
+constexpr qint32 kErrorEscritura = 57;
+// Far more rotations than one day of punches could ever need.
+constexpr int kMaximoCopiasDelDia = 10000;
+
+// Moves the file to a name that must be free: 0 when moved, else the errno,
+// EEXIST when the name is taken. The check and the move are one step where
+// the file system allows it, so a copy made meanwhile is never replaced.
+int MueveSinReemplazar(const QString& origen, const QString& destino)
+{
+    const QByteArray de = QFile::encodeName(origen);
+    const QByteArray a = QFile::encodeName(destino);
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that move: a hard link refuses a taken name too.
+    if (::link(de.constData(), a.constData()) == 0) {
+        if (::unlink(de.constData()) == 0)
+            return 0;
+        const int e = errno;
+        ::unlink(a.constData());
+        return e;
+    }
+    if (errno != EPERM && errno != ENOTSUP)
+        return errno;
+    if (QFileInfo::exists(destino) || QFileInfo(destino).isSymLink())
+        return EEXIST;
+    return ::rename(de.constData(), a.constData()) == 0 ? 0 : errno;
+}
 
 // Event codes of formats 0 and 3. The comparison is exact: "i" is not "I".
 QString CodigoEvento(const QString& evento, qint16 formato, qint16 eventoFijo)
@@ -58,17 +92,42 @@ QString LineaDelFormato(Fichada& f, const Configuracion& cfg)
 
 // Appends one whole line and hands it to the system, so the run can take the
 // file to disk before it clears a clock. A line that does not go in whole is
-// taken out again: a reader must never find half a punch.
+// taken out again: a reader must never find half a punch, and the next line
+// must not be glued to one. The line goes to the descriptor itself, past
+// QFile's buffer, so the cut-back works even when the system refused the
+// bytes (a full disk): the buffer would keep them and write them later.
 Fallo AgregaLinea(QFile& archivo, const QByteArray& linea)
 {
-    const qint64 antes = archivo.isSequential() ? -1 : archivo.size();
-    if (archivo.write(linea) == linea.size() && archivo.flush())
-        return {};
-    const Fallo f = FalloArchivo(archivo);
-    archivo.unsetError();
-    if (antes >= 0)
-        archivo.resize(antes);
-    return f;
+    if (!archivo.flush())
+        return FalloArchivo(archivo);
+    const int fd = archivo.handle();
+    if (fd < 0 || archivo.isSequential()) {
+        if (archivo.write(linea) == linea.size() && archivo.flush())
+            return {};
+        const Fallo f = FalloArchivo(archivo);
+        archivo.unsetError();
+        return f;
+    }
+    const off_t antes = ::lseek(fd, 0, SEEK_END);
+    if (antes < 0)
+        return FalloArchivo(std::error_code(errno, std::generic_category()), archivo.fileName());
+    qsizetype hecho = 0;
+    while (hecho < linea.size()) {
+        const ssize_t n = ::write(fd, linea.constData() + hecho, size_t(linea.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            // Back to where the file ended; a failed cut-back is named too.
+            if (::ftruncate(fd, antes) != 0 || ::lseek(fd, antes, SEEK_SET) < 0)
+                return FalloArchivo(std::error_code(errno, std::generic_category()), archivo.fileName());
+            return Fallo::de(
+                kErrorEscritura,
+                QStringLiteral("Error de escritura en el archivo (%1)").arg(QString::fromLocal8Bit(std::strerror(e))));
+        }
+        hecho += n;
+    }
+    return {};
 }
 
 Fallo AbreArchivoReloj(QFile& reloj, const QString& ruta, const FuenteTiempo& tiempo)
@@ -93,6 +152,7 @@ qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, Entorno
         e.log.LineaSimple(QStringLiteral(
             " >> Este problema se debe a que esta bajando con un modelo de reloj incorrecto, o tiene problemas de "
             "compatibilidad con el paquete de librerias. Este ultimo caso, es por tener instalado Att2008"));
+        e.falloEscritura = true;
         return 0;
     }
     // A format the panel cannot set writes nothing, so it must not count as
@@ -100,6 +160,7 @@ qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, Entorno
     if (e.cfg.formatoTXT < 0 || e.cfg.formatoTXT > 3) {
         e.log.LineaSimple(QStringLiteral(" >> Error grabando en archivo reloj: Formato de texto invalido (") +
                           QString::number(e.cfg.formatoTXT) + QLatin1Char(')'));
+        e.falloEscritura = true;
         return 0;
     }
 
@@ -119,6 +180,7 @@ qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, Entorno
         reloj.close();
     if (fallo) {
         e.log.LineaSimple(QStringLiteral(" >> grabando en archivo reloj se produjo el error: ") + TextoFallo(fallo));
+        e.falloEscritura = true;
         return 0;
     }
     return -1;
@@ -142,16 +204,24 @@ bool RotaArchivo(const QString& ruta, const FuenteTiempo& tiempo, Fallo* fallo)
     const QFileInfo fi(ruta);
     if (!fi.exists() || fi.size() <= kTamanoMaximo)
         return false;
-    const QString destino = ruta + QLatin1Char('-') + tiempo.Ahora().date().toString(QStringLiteral("yyyy.MM.dd"));
-    // A rename replaces an earlier copy of the same day in one step, so at every
-    // moment either the old copy or the whole new one is there under the dated name.
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(ruta).toStdString()),
-                            std::filesystem::path(QFile::encodeName(destino).toStdString()), error);
-    if (error) {
+    const QDate hoy = tiempo.Ahora().date();
+    // An earlier copy of the same day holds lines that are nowhere else: the
+    // move takes the first free name after it and never replaces one.
+    for (int n = 1;; ++n) {
+        const QString destino = CopiaRotada(ruta, hoy, n);
+        const int r = MueveSinReemplazar(ruta, destino);
+        if (r == 0)
+            return true;
+        if (r == EEXIST && n < kMaximoCopiasDelDia)
+            continue;
         if (fallo)
-            *fallo = FalloArchivo(error, destino);
+            *fallo = FalloArchivo(std::error_code(r, std::generic_category()), destino);
         return false;
     }
-    return true;
+}
+
+QString CopiaRotada(const QString& ruta, const QDate& dia, int n)
+{
+    const QString fechada = ruta + QLatin1Char('-') + dia.toString(QStringLiteral("yyyy.MM.dd"));
+    return n <= 1 ? fechada : fechada + QLatin1Char('-') + QString::number(n);
 }

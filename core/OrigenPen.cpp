@@ -96,26 +96,72 @@ Fallo FalloAbrirPen(const QFile& archivo)
     return FalloArchivo(archivo);
 }
 
-QString SinFinDeLinea(const QByteArray& bytes)
+// The file's lines one at a time, ended by CR, LF or CR LF alike, as the
+// programs that write these files use any of the three. Only a block of the
+// file is held at a time.
+class LectorLineas
 {
-    qsizetype n = bytes.size();
-    while (n > 0 && (bytes[n - 1] == '\n' || bytes[n - 1] == '\r'))
-        --n;
-    return Formatos::De1252(bytes.left(n));
-}
+public:
+    explicit LectorLineas(QIODevice& d) : m_d(d) {}
+
+    // False at the end of the file or on a read failure (see Fallo).
+    bool Siguiente(QByteArray& linea)
+    {
+        for (;;) {
+            if (m_saltaLF && m_pos < m_buf.size()) {
+                if (m_buf[m_pos] == '\n')
+                    ++m_pos;
+                m_saltaLF = false;
+            }
+            qsizetype i = m_pos;
+            while (i < m_buf.size() && m_buf[i] != '\r' && m_buf[i] != '\n')
+                ++i;
+            if (i < m_buf.size()) {
+                linea = m_buf.mid(m_pos, i - m_pos);
+                m_saltaLF = m_buf[i] == '\r';
+                m_pos = i + 1;
+                return true;
+            }
+            if (m_fin) {
+                if (m_pos >= m_buf.size())
+                    return false;
+                linea = m_buf.mid(m_pos);
+                m_pos = m_buf.size();
+                return true;
+            }
+            m_buf.remove(0, m_pos);
+            m_pos = 0;
+            const QByteArray bloque = m_d.read(kBloque);
+            if (bloque.isEmpty()) {
+                m_fin = true;
+                m_fallo = m_d.atEnd() ? false : true;
+                if (m_fallo)
+                    return false;
+            }
+            m_buf += bloque;
+        }
+    }
+
+    bool Fallo() const { return m_fallo; }
+
+private:
+    static constexpr qint64 kBloque = 64 * 1024;
+    QIODevice& m_d;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    bool m_saltaLF = false; // the last line ended in CR: an LF right after it belongs to it
+    bool m_fin = false;
+    bool m_fallo = false;
+};
 
 void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
 {
     qint32 numeroLinea = 0;
-    while (!archivo.atEnd()) {
-        const QByteArray bytes = archivo.readLine();
-        if (bytes.isEmpty() && archivo.error() != QFileDevice::NoError) {
-            ManejaFallo(ctx,
-                        Fallo::de(57, QStringLiteral("Error de E/S de dispositivo (%1)").arg(archivo.errorString())));
-            return;
-        }
+    LectorLineas lector(archivo);
+    QByteArray bytes;
+    while (lector.Siguiente(bytes)) {
         ++numeroLinea;
-        for (const QString& item : ItemsDeLinea(SinFinDeLinea(bytes))) {
+        for (const QString& item : ItemsDeLinea(Formatos::De1252(bytes))) {
             Fichada f;
             QString motivo;
             if (!ArmaFichadaPen(item, f, motivo)) {
@@ -132,6 +178,8 @@ void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
         if (ctx.Detenida)
             return;
     }
+    if (lector.Fallo())
+        ManejaFallo(ctx, Fallo::de(57, QStringLiteral("Error de E/S de dispositivo (%1)").arg(archivo.errorString())));
 }
 
 } // namespace

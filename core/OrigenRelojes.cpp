@@ -12,6 +12,7 @@
 #include "Formatos.h"
 #include "FuenteTiempo.h"
 #include "ManejadorFallos.h"
+#include "MismoArchivo.h"
 #include "VentanaCorrida.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,12 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
 {
     const Familia& familia = FamiliaDe(r.rel_modelo);
     QString archivoReloj = r.rel_archivo;
+    if (ctx.cfg.LinkTXT != 0 && !archivoReloj.isEmpty() && MismoArchivo(archivoReloj, ctx.cfg.DirTXT)) {
+        // The export line already goes there; a second copy would double every punch.
+        ctx.log.LineaSimple(QStringLiteral("    - El archivo del registrador es el archivo de texto de salida: cada "
+                                           "fichada se graba en el una sola vez."));
+        archivoReloj.clear();
+    }
     ctx.log.LineaFechada(familia.ciclo);
     QString fechaHora, tarjeta, evento;
     while (familia.lee(reloj, maquina, fechaHora, tarjeta, evento)) {
@@ -136,6 +143,13 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
         EntregaFichada(ctx, familia, f, archivoReloj);
     }
     ctx.log.LineaFechada(QStringLiteral(" >> fin ciclo descarga de fichadas"));
+    if (r.rel_modelo == ModeloByN && reloj.UltimoFallo().numero == ControlReloj::EnrolamientoNoNumerico) {
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que el registrador tiene "
+                                           "enrolamientos que no son numeros (") +
+                            reloj.UltimoFallo().descripcion +
+                            QStringLiteral("). Verifique el modelo del registrador: ByN lee solo numeros."));
+    }
 }
 
 bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)
@@ -195,26 +209,44 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
         ctx.log.LineaSimple(QStringLiteral("    - Borrado de registraciones exitoso"));
 }
 
+// With its borrar flag at 1, a destination must hold every punch of the clock
+// before it is cleared: one that took none, and one that failed on some.
+void RetieneDestino(ContextoCorrida& ctx, qint16 borrar, qint32 cuenta, qint32 fallos, const QString& base)
+{
+    if (borrar != 1)
+        return;
+    if (cuenta == 0) {
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(
+            QStringLiteral("    - No se borraron las registraciones por que no se pudo grabar en la base de ") + base);
+    } else if (fallos > 0) {
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(
+            QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar %1 de "
+                           "%2 en la base de %3")
+                .arg(fallos)
+                .arg(ctx.Leidas)
+                .arg(base));
+    }
+}
+
 void ReglaDeBorrado(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, qint32 maquina,
                     qint32 totalAlmacenado)
 {
     const Configuracion& cfg = ctx.cfg;
     if (ctx.Leidas > 0 && ctx.Leidas == totalAlmacenado) {
-        if (ctx.CuentaOrvo == 0 && cfg.borrarORVO == 1) {
+        // The local table is the program's own record of every punch: one it
+        // failed to store (not a duplicate it skipped) must stay on the clock.
+        if (ctx.FallosLocal > 0) {
             ctx.PuedeBorrar = false;
-            ctx.log.LineaSimple(
-                QStringLiteral("    - No se borraron las registraciones por que no se pudo grabar en la base de ORVO"));
+            ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar "
+                                               "%1 de %2 en la base local quorvik.mdb")
+                                    .arg(ctx.FallosLocal)
+                                    .arg(ctx.Leidas));
         }
-        if (ctx.CuentaQ73 == 0 && cfg.borrarQ73 == 1) {
-            ctx.PuedeBorrar = false;
-            ctx.log.LineaSimple(
-                QStringLiteral("    - No se borraron las registraciones por que no se pudo grabar en la base de Q73"));
-        }
-        if (ctx.CuentaVX == 0 && cfg.borrarVX == 1) {
-            ctx.PuedeBorrar = false;
-            ctx.log.LineaSimple(QStringLiteral(
-                "    - No se borraron las registraciones por que no se pudo grabar en la base de Veltra Control"));
-        }
+        RetieneDestino(ctx, cfg.borrarORVO, ctx.CuentaOrvo, ctx.FallosOrvo, QStringLiteral("ORVO"));
+        RetieneDestino(ctx, cfg.borrarQ73, ctx.CuentaQ73, ctx.FallosQ73, QStringLiteral("Q73"));
+        RetieneDestino(ctx, cfg.borrarVX, ctx.CuentaVX, ctx.FallosVX, QStringLiteral("Veltra Control"));
     }
     if (ctx.Leidas != totalAlmacenado)
         ctx.PuedeBorrar = false;
@@ -286,6 +318,11 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     ctx.CuentaVX = 0;
     ctx.CuentaQ73 = 0;
     ctx.CuentaLocal = 0;
+    ctx.FallosLocal = 0;
+    ctx.FallosTexto = 0;
+    ctx.FallosOrvo = 0;
+    ctx.FallosVX = 0;
+    ctx.FallosQ73 = 0;
     if (reloj.PreparaLecturaFichadas(maquina))
         DescargaFichadas(ctx, reloj, r, maquina);
 

@@ -1,5 +1,7 @@
 #include "FabricaGuion.h"
 
+#include "DestinoQ73.h"
+
 Fallo FabricaGuion::AbreOrvo(const Configuracion&, std::shared_ptr<ConexionOrvo>& salida)
 {
     llamadas.append(QStringLiteral("orvo"));
@@ -14,8 +16,10 @@ Fallo FabricaGuion::AbreVeltra(const Configuracion&, const QString& txtODBC, QSq
     return falloVeltra;
 }
 
-Fallo FabricaGuion::AbreQ73(const Configuracion&, QSqlDatabase&)
+Fallo FabricaGuion::AbreQ73(const Configuracion& cfg, QSqlDatabase& salida)
 {
     llamadas.append(QStringLiteral("q73"));
+    if (q73Real && !falloQ73)
+        return AbreConexionQ73(cfg, salida);
     return falloQ73;
 }

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Destination connections that open or fail as a test says. Nothing is really
-// opened: the run then writes nothing to these destinations.
+// opened, unless a test asks for a real Q73Win database: the run then writes
+// nothing to these destinations.
 class FabricaGuion : public FabricaConexiones
 {
 public:
@@ -16,6 +17,7 @@ public:
     Fallo falloOrvo;
     Fallo falloVeltra;
     Fallo falloQ73;
+    bool q73Real = false; // Q73Win opens its database at DirQ73 for real
     QStringList llamadas; // "orvo", "veltra", "q73" in the order opened
     QString txtRecibido;
 };

@@ -2,6 +2,7 @@
 #include "Configuracion.h"
 #include "Formatos.h"
 #include "PanelesConfiguracion.h"
+#include "RelojesPrueba.h"
 #include "TablaParadox.h"
 #include "frmPrincipal.h"
 
@@ -48,6 +49,8 @@ private slots:
     void grabarRechaza_data();
     void grabarRechaza();
     void grabarEscribeElArchivo();
+    void grabarRechazaArchivoDeTextoQueSeLee_data();
+    void grabarRechazaArchivoDeTextoQueSeLee();
     void clavesConAlmohadillas();
     void botonesBuscar();
     void cmdQuorvBuscar();
@@ -793,6 +796,58 @@ void TstPaneles::grabarEscribeElArchivo()
     QCOMPARE(b.dialogos.cajas[0].titulo, QString());
     QCOMPARE(b.dialogos.cajas[0].botones, Dialogos::Botones::Aceptar);
     QVERIFY(!b.dialogos.cajas[0].texto.isEmpty());
+}
+
+void TstPaneles::grabarRechazaArchivoDeTextoQueSeLee_data()
+{
+    QTest::addColumn<QString>("pen");   // relative to the folder; "" leaves ArchivoPen empty
+    QTest::addColumn<QString>("reloj"); // the clock's own file, relative to the folder
+    QTest::addColumn<QString>("texto"); // the box; "" when Save goes through
+    const QString esPen =
+        QStringLiteral("El archivo de texto de salida no puede ser el archivo PEN de origen. Verifique.");
+    const QString esReloj = QStringLiteral(
+        "El archivo de texto de salida no puede ser el archivo de fichadas del registrador R1. Verifique.");
+    // DirTXT is always "salida/fichadas.txt".
+    QTest::newRow("el PEN, escrito de otra forma")
+        << QStringLiteral("salida/../salida/fichadas.txt") << QStringLiteral("Reg-1.vlt") << esPen;
+    QTest::newRow("el archivo de un reloj") << QString() << QStringLiteral("salida/./fichadas.txt") << esReloj;
+    QTest::newRow("archivos distintos") << QStringLiteral("pen.txt") << QStringLiteral("Reg-1.vlt") << QString();
+}
+
+void TstPaneles::grabarRechazaArchivoDeTextoQueSeLee()
+{
+    QFETCH(QString, pen);
+    QFETCH(QString, reloj);
+    QFETCH(QString, texto);
+    BancoVentana b;
+    QVERIFY(!CreaConfiguracion(b.dir.path()));
+    Registrador r = RegistradorDePrueba(1, 4370);
+    r.rel_archivo = b.dir.filePath(reloj);
+    QVERIFY(!AgregaRegistrador(b.Base(), r));
+    QVERIFY(QDir(b.dir.path()).mkdir(QStringLiteral("salida")));
+    frmPrincipal& w = b.Carga();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    b.estado.cfg.ArchivoPen = pen.isEmpty() ? QString() : b.dir.filePath(pen);
+    Escribe(w, "txtTXT", b.dir.filePath(QStringLiteral("salida/fichadas.txt")));
+    b.dialogos.cajas.clear();
+    QFile::remove(RutaArchivoConfiguracion(b.dir.path()));
+
+    Pulsa(w, "cmdGrabar");
+
+    if (texto.isEmpty()) {
+        QCOMPARE(b.dialogos.cajas.size(), 0);
+        QVERIFY(QFile::exists(RutaArchivoConfiguracion(b.dir.path())));
+        return;
+    }
+    QCOMPARE(b.dialogos.cajas.size(), 1);
+    QCOMPARE(b.dialogos.cajas[0].texto, texto);
+    QCOMPARE(b.dialogos.cajas[0].titulo, QStringLiteral("Error de datos"));
+    QCOMPARE(b.dialogos.cajas[0].icono, Dialogos::Icono::Advertencia);
+    QVERIFY(!QFile::exists(RutaArchivoConfiguracion(b.dir.path())));
+    QWidget* enfocado = QApplication::focusWidget();
+    QVERIFY(enfocado);
+    QCOMPARE(enfocado->objectName(), QStringLiteral("txtTXT"));
 }
 
 void TstPaneles::clavesConAlmohadillas()

@@ -8,6 +8,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
 
 // A local database in a temporary folder, with the settings and the log the
 // store writes to.
@@ -76,6 +80,7 @@ private slots:
     void falloEscribeDosLineasYCierra_data();
     void falloEscribeDosLineasYCierra();
     void baseQueFaltaNoSeCrea();
+    void dosEscritoresNoGrabanDosVeces();
 };
 
 void TstAlmacenLocal::ventanaDeDuplicado_data()
@@ -130,6 +135,7 @@ void TstAlmacenLocal::ventanaDeDuplicado()
     QCOMPARE(GrabaFichadaLocal(f, b.e), duplicada ? qint16(0) : qint16(-1));
     QCOMPARE(b.Filas().size(), filas.size() + (duplicada ? 0 : 1));
     QVERIFY(b.log.lineas.isEmpty());
+    QVERIFY(!b.e.falloEscritura); // a duplicate is skipped, not failed
 }
 
 void TstAlmacenLocal::insertaLaFilaCompleta_data()
@@ -226,6 +232,8 @@ void TstAlmacenLocal::falloEscribeDosLineasYCierra()
                  .hasMatch(),
              qPrintable(lineas[0]));
     QVERIFY2(lineas[1].startsWith(QStringLiteral(">>>> ") + sentencia), qPrintable(lineas[1]));
+    QVERIFY(b.e.falloEscritura);
+    QCOMPARE(b.Filas().size(), 0);
 }
 
 void TstAlmacenLocal::baseQueFaltaNoSeCrea()
@@ -241,6 +249,41 @@ void TstAlmacenLocal::baseQueFaltaNoSeCrea()
     QVERIFY(b.log.Simples()[0].startsWith(QStringLiteral(">> -2147467259 ")));
     QCOMPARE(b.log.Simples()[1], QStringLiteral(">>>> "));
     QVERIFY(!QFileInfo::exists(b.cfg.DirQuorvikBD));
+}
+
+void TstAlmacenLocal::dosEscritoresNoGrabanDosVeces()
+{
+    // Writers on one database, each with its own connections, handing in the
+    // same punches at the same moments: every punch goes in exactly once.
+    Banco b;
+    constexpr int kFichadas = 200;
+    constexpr int kEscritores = 4;
+    std::latch salida(kEscritores);
+    std::atomic<int> insertadas{0};
+    std::atomic<int> fallos{0};
+    std::vector<std::thread> hilos;
+    for (int h = 0; h < kEscritores; ++h)
+        hilos.emplace_back([&] {
+            LogMemoria log;
+            EntornoEscritura e{b.cfg, log, b.dir.path(), b.reloj};
+            salida.arrive_and_wait();
+            for (int i = 0; i < kFichadas; ++i) {
+                Fichada f = ArmaFichada(QStringLiteral("07/12/2009 %1:%2:00")
+                                            .arg(8 + i / 60, 2, 10, QLatin1Char('0'))
+                                            .arg(i % 60, 2, 10, QLatin1Char('0')),
+                                        QString::number(1000 + i), QStringLiteral("1"), QStringLiteral("0"), 5);
+                if (GrabaFichadaLocal(f, e) != 0)
+                    ++insertadas;
+                if (e.falloEscritura)
+                    ++fallos;
+                e.falloEscritura = false;
+            }
+        });
+    for (std::thread& t : hilos)
+        t.join();
+    QCOMPARE(fallos.load(), 0);
+    QCOMPARE(insertadas.load(), kFichadas);
+    QCOMPARE(b.Filas().size(), kFichadas);
 }
 
 QTEST_GUILESS_MAIN(TstAlmacenLocal)

@@ -6,9 +6,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace TablaParadox;
 
@@ -29,6 +32,7 @@ private slots:
     void cerradaEsFalloGenerico();
     void muchosRegistrosSeConservan();
     void otroEscritorEntreDosFichadas();
+    void discoLlenoDejaLaTablaComoEstaba();
 };
 
 void TstConexionOrvo::tablaEnCualquierCaja_data()
@@ -293,6 +297,56 @@ void TstConexionOrvo::otroEscritorEntreDosFichadas()
     QCOMPARE(t.filas.size(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(t.filas[i][t.columna("codigotarjeta")].valor, QVariant(double(i + 1)));
+}
+
+void TstConexionOrvo::discoLlenoDejaLaTablaComoEstaba()
+{
+    // The table may not grow past its size: rows go in while its last block
+    // has room, and the append that needs a new block finds the disk full.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("registra.db"));
+    QCOMPARE(Crea(ruta, Registra8()), QString());
+    ConexionOrvo cnx;
+    QVERIFY(!cnx.Abre(dir.path()));
+    auto fila = [](int i) {
+        return QList<ColumnaOrvo>{{QStringLiteral("codigotarjeta"), double(i)},
+                                  {QStringLiteral("responsable"), QStringLiteral("IntQuorv")}};
+    };
+    QVERIFY(!cnx.Agrega(fila(0))); // the first data block
+    int grabadas = 1;
+    QByteArray antes;
+    Fallo fallo;
+    {
+        rlimit previo{};
+        getrlimit(RLIMIT_FSIZE, &previo);
+        const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tope = previo;
+        tope.rlim_cur = rlim_t(QFileInfo(ruta).size());
+        setrlimit(RLIMIT_FSIZE, &tope);
+        while (grabadas < 1000) {
+            QFile f(ruta);
+            antes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            fallo = cnx.Agrega(fila(grabadas));
+            if (fallo)
+                break;
+            ++grabadas;
+        }
+        setrlimit(RLIMIT_FSIZE, &previo);
+        std::signal(SIGXFSZ, senal);
+    }
+    QVERIFY2(fallo, "la tabla nunca necesito crecer");
+    QVERIFY(grabadas > 1);
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
+
+    // With room again the next append goes on from the last whole row.
+    QVERIFY(!cnx.Agrega(fila(grabadas)));
+    const Tabla t = Lee(ruta);
+    QCOMPARE(t.error, QString());
+    QCOMPARE(t.filas.size(), grabadas + 1);
+    for (int i = 0; i < t.filas.size(); ++i)
+        QCOMPARE(t.filas[i][t.columna("codigotarjeta")].valor, QVariant(double(i)));
 }
 
 QTEST_GUILESS_MAIN(TstConexionOrvo)

@@ -39,6 +39,7 @@ private slots:
     void claveDeOtraCuentaSeDiceEnElLog();
     void penConLosEscritoresReales();
     void carpetaDeExportacionQueFaltaDiceElMotivo();
+    void penQueEsLaExportacionNoSeLee();
     void programaGuardaLaConfiguracion_data();
     void programaGuardaLaConfiguracion();
 
@@ -137,13 +138,14 @@ void TstCorrida::rotacion()
     const QString ruta = exportacion ? b.cfg.DirTXT : b.RutaLog();
     const QByteArray viejo(tamano, 'x');
     EscribeArchivo(ruta, viejo);
-    // A copy from earlier the same day is replaced.
+    // A copy from earlier the same day stays; the new one takes the next name.
     EscribeArchivo(ruta + QStringLiteral("-2009.12.07"), "copia anterior");
     EjecutaComunicacion(b.dep);
 
     const QByteArray ahora = Lee(ruta);
     QCOMPARE(ahora.startsWith(viejo), !rota);
-    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.07")), rota ? viejo : QByteArray("copia anterior"));
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.07")), QByteArray("copia anterior"));
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.07-2")), rota ? viejo : QByteArray());
     const QString primera = Formatos::De1252(Lee(b.RutaLog())).section(QStringLiteral("\r\n"), 0, 0);
     if (!exportacion)
         QCOMPARE(primera,
@@ -445,6 +447,32 @@ void TstCorrida::claveDeOtraCuentaSeDiceEnElLog()
     } else {
         QCOMPARE(lineas.value(vinculo + 1), Fechada(QStringLiteral(" > Vinculando veltra control")));
     }
+}
+
+void TstCorrida::penQueEsLaExportacionNoSeLee()
+{
+    BancoCorrida b;
+    b.dep.escritores = EscritoresReales();
+    QVERIFY(!CreaBaseLocalVacia(b.cfg.DirQuorvikBD));
+    b.cfg.LinkTXT = 1;
+    b.cfg.Origen = 2;
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("pen.txt"));
+    b.cfg.DirTXT = b.Ruta(QStringLiteral("otra/../pen.txt"));
+    QVERIFY(QDir(b.Carpeta()).mkdir(QStringLiteral("otra")));
+    const QByteArray pen("3\t2009-12-07 20:10:18\t1\t0\r\n4\t2009-12-07 20:40:00\t2\t1\r\n");
+    EscribeArchivo(b.cfg.ArchivoPen, pen);
+    EjecutaComunicacion(b.dep);
+
+    QCOMPARE(Lee(b.cfg.ArchivoPen), pen);
+    const QStringList esperado =
+        Apertura() + QStringList{Fechada(QStringLiteral(" > Vinculando archivo txt")),
+                                 QStringLiteral("Error de configuracion. El archivo de texto de salida es el "
+                                                "archivo PEN de origen.")};
+    QCOMPARE(b.LineasLog(), esperado);
+    QCOMPARE(b.ventana.lblinfo,
+             QStringLiteral("El archivo de texto de salida es el archivo PEN de origen. Verifique."));
+    QCOMPARE(b.guardados, 0);
+    QCOMPARE(b.esperas, QList<qint16>{5}); // the PEN run still ends with its wait and stop
 }
 
 void TstCorrida::penConLosEscritoresReales()

@@ -1,3 +1,4 @@
+#include "BaseLocal.h"
 #include "EmuladorReloj.h"
 #include "Formatos.h"
 #include "RelojesPrueba.h"
@@ -6,6 +7,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -37,6 +41,8 @@ private:
     // How many lines of the run log contain the text so far.
     int Veces(const QString& texto) const;
     void CompruebaQueNadaFalta(const char* momento);
+    // The local database as the run makes it, locked by another program until released.
+    bool BloqueaBase(QSqlDatabase& otro);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::vector<std::unique_ptr<EmuladorReloj>> m_emuladores;
@@ -133,24 +139,50 @@ void TstCorridaInterrumpida::CompruebaQueNadaFalta(const char* momento)
     }
 }
 
+bool TstCorridaInterrumpida::BloqueaBase(QSqlDatabase& otro)
+{
+    const QString base = m_dir->filePath(QStringLiteral("quorvik.mdb"));
+    if (CreaBaseLocalVacia(base))
+        return false;
+    for (int i = 0; i < int(m_puertos.size()); ++i) {
+        Registrador r = RegistradorDePrueba(i + 1, quint16(m_puertos[i].toUInt()));
+        r.rel_archivo = m_dir->filePath(QStringLiteral("Reg-%1.vlt").arg(i + 1));
+        if (AgregaRegistrador(base, r))
+            return false;
+    }
+    otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-programa"));
+    otro.setDatabaseName(base);
+    if (!otro.open())
+        return false;
+    QSqlQuery q(otro);
+    return q.exec(QStringLiteral("begin immediate"));
+}
+
 void TstCorridaInterrumpida::nadaSePierde_data()
 {
-    QTest::addColumn<QString>("linea"); // the run is killed once its log shows this text
-    QTest::addColumn<int>("vez");       // for the n-th time
-    QTest::newRow("descargando el primero") << QStringLiteral(" >> Se recibe un registro del reloj") << 3;
-    QTest::newRow("con los resultados del primero") << QStringLiteral("    - Resultados: ") << 1;
-    QTest::newRow("borrado el primero") << QStringLiteral("Borrado de registraciones exitoso") << 1;
-    QTest::newRow("conectando el segundo") << QStringLiteral("  > Registrador: R2") << 1;
-    QTest::newRow("descargando el segundo") << QStringLiteral(" >> Se recibe un registro del reloj") << 9;
-    QTest::newRow("con los resultados del segundo") << QStringLiteral("    - Resultados: ") << 2;
-    QTest::newRow("al terminar") << QStringLiteral("Fin del proceso") << 1;
+    QTest::addColumn<QString>("linea");  // the run is killed once its log shows this text
+    QTest::addColumn<int>("vez");        // for the n-th time
+    QTest::addColumn<bool>("bloqueada"); // another program holds the local database meanwhile
+    QTest::newRow("descargando el primero") << QStringLiteral(" >> Se recibe un registro del reloj") << 3 << false;
+    QTest::newRow("con los resultados del primero") << QStringLiteral("    - Resultados: ") << 1 << false;
+    QTest::newRow("borrado el primero") << QStringLiteral("Borrado de registraciones exitoso") << 1 << false;
+    QTest::newRow("conectando el segundo") << QStringLiteral("  > Registrador: R2") << 1 << false;
+    QTest::newRow("descargando el segundo") << QStringLiteral(" >> Se recibe un registro del reloj") << 9 << false;
+    QTest::newRow("con los resultados del segundo") << QStringLiteral("    - Resultados: ") << 2 << false;
+    QTest::newRow("al terminar") << QStringLiteral("Fin del proceso") << 1 << false;
+    // The local store refused a punch; the delete rule has not run yet.
+    QTest::newRow("fallo la base local") << QStringLiteral(">>>> ") << 1 << true;
 }
 
 void TstCorridaInterrumpida::nadaSePierde()
 {
     QFETCH(QString, linea);
     QFETCH(int, vez);
+    QFETCH(bool, bloqueada);
 
+    QSqlDatabase otro;
+    if (bloqueada)
+        QVERIFY2(BloqueaBase(otro), qPrintable(otro.lastError().text()));
     QProcess corrida;
     Arranca(corrida);
     QVERIFY2(corrida.waitForStarted(), qPrintable(corrida.errorString()));
@@ -158,6 +190,11 @@ void TstCorridaInterrumpida::nadaSePierde()
         QTest::qWaitFor([&] { return Veces(linea) >= vez || corrida.state() == QProcess::NotRunning; }, 60000);
     corrida.kill();
     corrida.waitForFinished();
+    if (otro.isValid()) {
+        otro.close();
+        otro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("otro-programa"));
+    }
     QVERIFY2(llego, "la corrida no llego al punto de la prueba");
     CompruebaQueNadaFalta("tras matar la corrida");
     if (QTest::currentTestFailed())

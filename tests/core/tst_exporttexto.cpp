@@ -69,7 +69,7 @@ private slots:
     void completaCeros();
     void rotaArchivo_data();
     void rotaArchivo();
-    void rotaDosVecesElMismoDia();
+    void rotaTresVecesElMismoDia();
     void rotacionQueFallaSeInforma();
     void archivoDeRelojRotadoEmpiezaDeNuevo_data();
     void archivoDeRelojRotadoEmpiezaDeNuevo();
@@ -354,35 +354,41 @@ void TstExportTexto::rotaArchivo()
     }
 }
 
-void TstExportTexto::rotaDosVecesElMismoDia()
+void TstExportTexto::rotaTresVecesElMismoDia()
 {
     Mesa m;
     const QString ruta = m.dir.filePath(QStringLiteral("quorvik.log"));
-    QVERIFY(Escribe(ruta, QByteArray(300001, 'a')));
-    QVERIFY(RotaArchivo(ruta, m.reloj));
-    const QByteArray segundo = QByteArray(300002, 'b');
-    QVERIFY(Escribe(ruta, segundo));
-    m.reloj.Avanza(3600);
-    QVERIFY(RotaArchivo(ruta, m.reloj));
-    QCOMPARE(Lee(m.Fechado(ruta)), segundo);
-    QVERIFY(!QFileInfo::exists(ruta));
+    const QByteArray primero(300001, 'a');
+    const QByteArray segundo(300002, 'b');
+    const QByteArray tercero(300003, 'c');
+    for (const QByteArray& datos : {primero, segundo, tercero}) {
+        QVERIFY(Escribe(ruta, datos));
+        QVERIFY(RotaArchivo(ruta, m.reloj));
+        QVERIFY(!QFileInfo::exists(ruta));
+        m.reloj.Avanza(3600);
+    }
+    // The first copy keeps the day's own name; none replaces another.
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08")), primero);
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08-2")), segundo);
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08-3")), tercero);
 
     // The next day gets a copy of its own.
-    QVERIFY(Escribe(ruta, QByteArray(300001, 'c')));
+    QVERIFY(Escribe(ruta, QByteArray(300001, 'd')));
     m.reloj.Avanza(86400);
     QVERIFY(RotaArchivo(ruta, m.reloj));
-    QCOMPARE(QDir(m.dir.path()).entryList(QStringList{QStringLiteral("quorvik.log-*")}, QDir::Files),
-             (QStringList{QStringLiteral("quorvik.log-2009.12.08"), QStringLiteral("quorvik.log-2009.12.09")}));
-    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08")), segundo);
+    QCOMPARE(QDir(m.dir.path()).entryList(QStringList{QStringLiteral("quorvik.log-*")}, QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("quorvik.log-2009.12.08"), QStringLiteral("quorvik.log-2009.12.08-2"),
+                          QStringLiteral("quorvik.log-2009.12.08-3"), QStringLiteral("quorvik.log-2009.12.09")}));
+    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08")), primero);
 }
 
 void TstExportTexto::rotacionQueFallaSeInforma()
 {
-    // A folder in the way of the dated copy: the file stays where it was.
+    // A name that leaves no room for the date: the file stays where it was.
     Mesa m;
+    m.rutaReloj = m.dir.filePath(QString(250, QLatin1Char('r')));
     const QByteArray grande(300001, 'x');
     QVERIFY(Escribe(m.rutaReloj, grande));
-    QVERIFY(QDir().mkpath(m.Fechado(m.rutaReloj) + QStringLiteral("/lleno")));
     Fallo fallo;
     QVERIFY(!RotaArchivo(m.rutaReloj, m.reloj, &fallo));
     QVERIFY(fallo);

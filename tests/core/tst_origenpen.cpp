@@ -89,6 +89,17 @@ void TstOrigenPen::registros_data()
     QTest::newRow("ultima linea sin fin de linea")
         << QByteArray("3\t2009-12-07 20:10:18\t1\t0\r\n9\t2009-12-07 21:00:00\t3\t1")
         << QStringList{QStringLiteral("3|07/12/2009 20:10|001|0"), QStringLiteral("9|07/12/2009 21:00|003|1")};
+    const QStringList dos{QStringLiteral("3|07/12/2009 20:10|001|0"), QStringLiteral("4|07/12/2009 20:11|001|43")};
+    QTest::newRow("solo CR") << QByteArray("3\t2009-12-07 20:10:18\t1\t0\r4\t2009-12-07 20:11:00\t1\t43\r") << dos;
+    QTest::newRow("CR, LF y CR LF mezclados")
+        << QByteArray("3\t2009-12-07 20:10:18\t1\t0\r4\t2009-12-07 20:11:00\t1\t43\n"
+                      "5\t2009-12-07 20:12:00\t1\t0\r\n6\t2009-12-07 20:13:00\t1\t1")
+        << dos + QStringList{QStringLiteral("5|07/12/2009 20:12|001|0"), QStringLiteral("6|07/12/2009 20:13|001|1")};
+    // The reader takes the file in blocks of 64 KiB: a CR LF split between two
+    // of them is still one line end.
+    QByteArray largo("3\t2009-12-07 20:10:18\t1\t0\t");
+    largo += QByteArray(65535 - largo.size(), 'v');
+    QTest::newRow("CR LF partido entre bloques") << largo + "\r\n4\t2009-12-07 20:11:00\t1\t43\r\n" << dos;
 }
 
 void TstOrigenPen::registros()
@@ -105,6 +116,7 @@ void TstOrigenPen::registros()
     }
     QCOMPARE(leido, esperado);
     QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), esperado.size());
+    QCOMPARE(b.LineasLog().filter(QStringLiteral("Se omite")), QStringList());
 }
 
 void TstOrigenPen::itemsIncompletosSeOmitenYSeNombran()

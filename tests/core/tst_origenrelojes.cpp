@@ -9,10 +9,19 @@
 #include "RelojesPrueba.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace RegistrosZk;
@@ -126,6 +135,104 @@ QStringList TrasResultados(const QStringList& bloque)
     return bloque.mid(i + 1, j - i - 1);
 }
 
+// Root writes through any file mode. Without the rights to override them, the
+// mode of a read-only file holds for the test (this thread only) as for anyone.
+class SinDerechosDeRoot
+{
+public:
+    SinDerechosDeRoot()
+    {
+        if (syscall(SYS_capget, &m_cabecera, m_antes) != 0)
+            return;
+        __user_cap_data_struct sin[2] = {m_antes[0], m_antes[1]};
+        sin[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER) | (1u << CAP_FSETID));
+        m_hecho = syscall(SYS_capset, &m_cabecera, sin) == 0;
+    }
+    ~SinDerechosDeRoot()
+    {
+        if (m_hecho)
+            syscall(SYS_capset, &m_cabecera, m_antes);
+    }
+    SinDerechosDeRoot(const SinDerechosDeRoot&) = delete;
+    SinDerechosDeRoot& operator=(const SinDerechosDeRoot&) = delete;
+
+private:
+    __user_cap_header_struct m_cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_antes[2]{};
+    bool m_hecho = false;
+};
+
+// Whole lines of filler, exactly `tamano` bytes.
+QByteArray Relleno(int tamano)
+{
+    QByteArray r;
+    while (r.size() < tamano) {
+        const int largo = qMin(100, tamano - int(r.size()));
+        r += QByteArray(qMax(largo - 2, 0), 'x') + QByteArray("\r\n").left(largo);
+    }
+    return r;
+}
+
+// No file this process writes may grow past `tope` bytes while this lives: the
+// system refuses the rest of a write as it does on a full disk.
+class TopeDeArchivo
+{
+public:
+    explicit TopeDeArchivo(rlim_t tope)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        m_senal = std::signal(SIGXFSZ, SIG_IGN); // else the system kills the process
+        rlimit r = m_antes;
+        r.rlim_cur = tope;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~TopeDeArchivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_senal);
+    }
+    TopeDeArchivo(const TopeDeArchivo&) = delete;
+    TopeDeArchivo& operator=(const TopeDeArchivo&) = delete;
+
+private:
+    rlimit m_antes{};
+    void (*m_senal)(int) = nullptr;
+};
+
+// Every line after the filler is a whole export line, and the file ends on one.
+void SoloLineasEnteras(const QString& ruta, int relleno)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray todo = f.readAll();
+    QVERIFY2(todo.endsWith("\r\n"), qPrintable(ruta));
+    const QRegularExpression linea(QStringLiteral("^\\d{5} \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d \\d\\d \\d\\d$"));
+    QStringList lineas = QString::fromLatin1(todo.mid(relleno)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lineas.takeLast(), QString());
+    for (const QString& l : lineas)
+        QVERIFY2(linea.match(l).hasMatch(), qPrintable(l));
+}
+
+// One statement on a database of the test's own, outside the program.
+bool Sql(const QString& ruta, const QStringList& sentencias)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prueba-sql"));
+        db.setDatabaseName(ruta);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : sentencias)
+            if (ok && !q.exec(s)) {
+                qWarning("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+                ok = false;
+            }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("prueba-sql"));
+    return ok;
+}
+
 } // namespace
 
 // The clocks origin of the collection run, end to end against emulated clocks.
@@ -137,6 +244,9 @@ private slots:
     void unRelojDePrincipioAFin();
     void reglaDeBorrado_data();
     void reglaDeBorrado();
+    void discoLlenoDejaSoloLineasEnteras();
+    void loQueNoSeGraboQuedaEnElReloj_data();
+    void loQueNoSeGraboQuedaEnElReloj();
     void fallosDeConexion_data();
     void fallosDeConexion();
     void corteEnMediaLecturaSigueConElProximo();
@@ -144,6 +254,9 @@ private slots:
     void numeroDeMaquinaNoNumerico();
     void familias_data();
     void familias();
+    void archivoDelRelojQueEsLaExportacion();
+    void byNConEnrolamientoDeTexto_data();
+    void byNConEnrolamientoDeTexto();
     void recorreUnaCopiaDeRegistradores();
     void inactivoNoDejaLineas();
     void sinRelojesQueLeer_data();
@@ -317,6 +430,133 @@ void TstOrigenRelojes::reglaDeBorrado()
     }
     // Whatever stays on the clock, everything read reached the local table.
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), leidas);
+}
+
+void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()
+{
+    Banco b;
+    b.AgregaReloj(6, ModeloByN, [&b](Registrador& r) { r.rel_archivo = b.Ruta(QStringLiteral("Reg-1.vlt")); });
+    QVERIFY(b.Listo());
+    // Each line is 30 bytes. Under the limit the clock's file takes its first
+    // line and cuts the second; the export takes three and cuts the fourth.
+    constexpr int kTope = 290040;
+    constexpr int kRelojPrevio = 290000;
+    constexpr int kExportPrevio = kTope - 105;
+    EscribeArchivo(b.Ruta(QStringLiteral("Reg-1.vlt")), Relleno(kRelojPrevio));
+    EscribeArchivo(b.cfg.DirTXT, Relleno(kExportPrevio));
+    {
+        TopeDeArchivo tope(kTope);
+        EjecutaComunicacion(b.dep);
+    }
+    SoloLineasEnteras(b.cfg.DirTXT, kExportPrevio);
+    SoloLineasEnteras(b.Ruta(QStringLiteral("Reg-1.vlt")), kRelojPrevio);
+    QCOMPARE(LineasArchivo(b.Ruta(QStringLiteral("Reg-1.vlt"))).size() - kRelojPrevio / 100, 1);
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT).filter(QRegularExpression(QStringLiteral("^0100"))).size(), 3);
+    QCOMPARE(b.Quedan(0), 6);
+
+    // With room again the next run appends whole lines after whole lines.
+    EjecutaComunicacion(b.dep);
+    SoloLineasEnteras(b.cfg.DirTXT, kExportPrevio);
+    SoloLineasEnteras(b.Ruta(QStringLiteral("Reg-1.vlt")), kRelojPrevio);
+    QCOMPARE(b.Quedan(0), 0);
+    for (int i = 0; i < 6; ++i) {
+        const QString tarjeta = QStringLiteral("0100%1 ").arg(i + 1);
+        QVERIFY(!LineasArchivo(b.cfg.DirTXT).filter(tarjeta).isEmpty());
+        QVERIFY(!LineasArchivo(b.Ruta(QStringLiteral("Reg-1.vlt"))).filter(tarjeta).isEmpty());
+    }
+}
+
+void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<qint16>("borrarQ73");
+    QTest::addColumn<int>("fichadas");       // on the clock
+    QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
+    QTest::addColumn<int>("quedan");         // on the clock afterwards
+
+    auto local = [](int n) {
+        return QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar %1 "
+                                          "de %1 en la base local quorvik.mdb")
+                               .arg(n)};
+    };
+    QTest::newRow("falta la tabla fichadas") << QStringLiteral("sin tabla") << qint16(0) << 2 << local(2) << 2;
+    QTest::newRow("base de solo lectura") << QStringLiteral("solo lectura") << qint16(0) << 2 << local(2) << 2;
+    // Held by another program past the busy timeout: each punch waits it out once.
+    QTest::newRow("base bloqueada") << QStringLiteral("bloqueada") << qint16(0) << 1 << local(1) << 1;
+    QTest::newRow("Q73 falla a mitad, borrarQ73 en 1")
+        << QStringLiteral("q73 a mitad") << qint16(1) << 2
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que no se pudieron grabar 1 de 2 en la base de Q73")}
+        << 2;
+    QTest::newRow("Q73 falla a mitad, borrarQ73 en 0")
+        << QStringLiteral("q73 a mitad") << qint16(0) << 2 << QStringList{kBorrado} << 0;
+    // A punch Q73Win holds already is skipped on purpose, and nothing is missing.
+    QTest::newRow("Q73 salta un duplicado, borrarQ73 en 1")
+        << QStringLiteral("q73 duplicado") << qint16(1) << 2 << QStringList{kBorrado} << 0;
+}
+
+void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj()
+{
+    QFETCH(QString, caso);
+    QFETCH(qint16, borrarQ73);
+    QFETCH(int, fichadas);
+    QFETCH(QStringList, lineas);
+    QFETCH(int, quedan);
+
+    Banco b;
+    b.AgregaReloj(fichadas);
+    QVERIFY(b.Listo());
+    const QString& base = b.cfg.DirQuorvikBD;
+    std::unique_ptr<SinDerechosDeRoot> sinRoot;
+    QSqlDatabase otro;
+    if (caso == QLatin1String("sin tabla")) {
+        QVERIFY(Sql(base, {QStringLiteral("drop table fichadas")}));
+    } else if (caso == QLatin1String("solo lectura")) {
+        QVERIFY(QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        sinRoot = std::make_unique<SinDerechosDeRoot>();
+    } else if (caso == QLatin1String("bloqueada")) {
+        otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-programa"));
+        otro.setDatabaseName(base);
+        QVERIFY(otro.open());
+        QSqlQuery q(otro);
+        QVERIFY2(q.exec(QStringLiteral("begin immediate")), qPrintable(q.lastError().text()));
+    } else {
+        b.cfg.LinkQ73 = 1;
+        b.cfg.borrarQ73 = borrarQ73;
+        b.cfg.DirQ73 = b.Ruta(QStringLiteral("q73.mdb"));
+        b.fabrica.q73Real = true;
+        QStringList esquema{
+            QStringLiteral("create table emp (empid integer primary key, emptrj integer, empleg text)"),
+            QStringLiteral("create table reg (regid integer primary key, regtar integer, reghor integer, "
+                           "regfec integer, regrel text, reglec text, regdwn integer, regleg text, regmnl integer)")};
+        if (caso == QLatin1String("q73 a mitad"))
+            // The product's database takes the first punch and refuses the rest.
+            esquema << QStringLiteral("create trigger lleno before insert on reg when (select count(*) from reg) >= 1 "
+                                      "begin select raise(abort, 'base llena'); end");
+        else
+            esquema << QStringLiteral("insert into reg (regtar, reghor, regfec, regrel) values (1001, 495, 20091207, "
+                                      "'1')");
+        QVERIFY(Sql(b.cfg.DirQ73, esquema));
+    }
+    EjecutaComunicacion(b.dep);
+    sinRoot.reset();
+    if (otro.isValid()) {
+        otro.close();
+        otro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("otro-programa"));
+    }
+
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    QCOMPARE(TrasResultados(bloque), lineas);
+    QCOMPARE(b.Quedan(0), quedan);
+    QCOMPARE(b.Recibio(0, ProtocoloZk::CmdBorraFichadas), quedan == 0);
+    // Every punch still reached the export file.
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT).size(), fichadas);
+    if (caso.startsWith(QLatin1String("q73")))
+        QCOMPARE(FilasFichadas(base).size(), fichadas);
+    else
+        QCOMPARE(bloque.filter(QStringLiteral("Resultados: Leidas: %1. VX: 0. Txt: %1. Local: 0").arg(fichadas)).size(),
+                 1);
 }
 
 void TstOrigenRelojes::fallosDeConexion_data()
@@ -536,6 +776,55 @@ void TstOrigenRelojes::familias()
     QCOMPARE(locales[0].registrador, QStringLiteral("1"));
     QCOMPARE(locales[0].evento, QStringLiteral("1"));
     QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), int(linkTXT));
+}
+
+void TstOrigenRelojes::archivoDelRelojQueEsLaExportacion()
+{
+    Banco b;
+    // The same file by another spelling of its path.
+    b.AgregaReloj(2, ModeloByN, [&b](Registrador& r) { r.rel_archivo = b.Ruta(QStringLiteral("./fichadas.txt")); });
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT), (QStringList{QStringLiteral("01001 07/12/2009 08:15 01 20"),
+                                                       QStringLiteral("01002 07/12/2009 08:16 01 21")}));
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    QCOMPARE(bloque.count(QStringLiteral("    - El archivo del registrador es el archivo de texto de salida: cada "
+                                         "fichada se graba en el una sola vez.")),
+             1);
+    QCOMPARE(TrasResultados(bloque), QStringList{kBorrado});
+    QCOMPARE(b.Quedan(0), 0);
+}
+
+void TstOrigenRelojes::byNConEnrolamientoDeTexto_data()
+{
+    QTest::addColumn<QString>("enrolamiento");
+    QTest::newRow("letra delante") << QStringLiteral("A12");
+    QTest::newRow("letra detras") << QStringLiteral("12A");
+    QTest::newRow("fuera de 32 bits") << QStringLiteral("99999999999");
+}
+
+void TstOrigenRelojes::byNConEnrolamientoDeTexto()
+{
+    QFETCH(QString, enrolamiento);
+    Banco b;
+    EmuladorReloj& e = b.AgregaReloj(0, ModeloByN);
+    for (const QString& t : {QStringLiteral("1001"), enrolamiento, QStringLiteral("1003")})
+        e.AgregaFichada(FichadaDePrueba(t, QDateTime(QDate(2009, 12, 7), QTime(8, 15, 42))));
+    QVERIFY(b.Listo());
+    EjecutaComunicacion(b.dep);
+
+    const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
+    const QString linea = QStringLiteral("    - No se borraron las registraciones por que el registrador tiene "
+                                         "enrolamientos que no son numeros (El enrolamiento \"%1\" no es un numero). "
+                                         "Verifique el modelo del registrador: ByN lee solo numeros.")
+                              .arg(enrolamiento);
+    QCOMPARE(bloque.count(linea), 1);
+    QCOMPARE(b.Quedan(0), 3);
+    QVERIFY(!b.Recibio(0, ProtocoloZk::CmdBorraFichadas));
+    // The text never became a card: only the punch before it went anywhere.
+    QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD), QStringList{QStringLiteral("20091207 495 01001 1 0")});
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT), QStringList{QStringLiteral("01001 07/12/2009 08:15 01 20")});
 }
 
 void TstOrigenRelojes::recorreUnaCopiaDeRegistradores()
