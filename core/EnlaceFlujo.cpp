@@ -16,13 +16,30 @@ EnlaceFlujo::~EnlaceFlujo()
         m_dispositivo->close();
 }
 
+QString EnlaceFlujo::TextoError(const QAbstractSocket& s)
+{
+    switch (s.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("conexion rechazada (nadie escucha en ese puerto)");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("la direccion no contesto (tiempo agotado al conectar)");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("no se encontro la direccion");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("la red no llega a la direccion (") + s.errorString() + QLatin1Char(')');
+    default:
+        return s.errorString();
+    }
+}
+
 std::unique_ptr<EnlaceFlujo> EnlaceFlujo::AbreTcp(const QString& direccion, quint16 puerto, int esperaMs,
                                                   QString& error)
 {
     auto s = std::make_unique<QTcpSocket>();
     s->connectToHost(direccion, puerto);
     if (!s->waitForConnected(esperaMs)) {
-        error = s->errorString();
+        error = TextoError(*s);
+        s->abort();
         return nullptr;
     }
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -43,7 +60,10 @@ std::unique_ptr<EnlaceFlujo> EnlaceFlujo::AbreSerie(const QString& ruta, qint32 
         return nullptr;
     }
     p->clear();
-    return std::make_unique<EnlaceFlujo>(std::move(p));
+    auto enlace = std::make_unique<EnlaceFlujo>(std::move(p));
+    // Half the line's rate at ten bits a byte, and never above the network's floor.
+    enlace->m_caudalMinimo = quint32(qBound<qint64>(1, qint64(baudios) / 20, CaudalRed));
+    return enlace;
 }
 
 bool EnlaceFlujo::Vivo() const
@@ -92,6 +112,10 @@ bool EnlaceFlujo::Recibe(QByteArray& carga, int esperaMs, QString& error)
         }
         if (plazo.hasExpired()) {
             error = QStringLiteral("tiempo agotado esperando al reloj");
+            // A frame that was still coming in says the clock is too slow, not silent.
+            if (m_reensamblador.Pendientes() > 0)
+                error += QStringLiteral(": la respuesta llegaba demasiado lenta (%1 bytes de una trama)")
+                             .arg(m_reensamblador.Pendientes());
             return false;
         }
         m_dispositivo->waitForReadyRead(int(qMax<qint64>(1, plazo.remainingTime())));

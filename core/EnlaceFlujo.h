@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <memory>
 
+class QAbstractSocket;
+
 // A clock link over a byte stream: a TCP socket or a serial port.
 class EnlaceFlujo final : public EnlaceZk
 {
@@ -19,10 +21,15 @@ public:
     bool Envia(const QByteArray& carga, QString& error) override;
     bool Recibe(QByteArray& carga, int esperaMs, QString& error) override;
     bool EsDatagrama() const override { return false; }
+    quint32 CaudalMinimo() const override { return m_caudalMinimo; }
+
+    // What went wrong with a socket, in the words the run log uses.
+    static QString TextoError(const QAbstractSocket& s);
 
 private:
     bool Vivo() const;
 
     std::unique_ptr<QIODevice> m_dispositivo;
+    quint32 m_caudalMinimo = CaudalRed;
     ReensambladorTcp m_reensamblador;
 };

@@ -14,4 +14,10 @@ public:
     virtual bool Recibe(QByteArray& carga, int esperaMs, QString& error) = 0;
     // Datagrams hold less than a stream chunk, so the bulk reader asks.
     virtual bool EsDatagrama() const = 0;
+    // The slowest rate, in bytes a second, at which a bulk transfer still
+    // counts as alive: its deadline grows with its size at this rate.
+    virtual quint32 CaudalMinimo() const { return CaudalRed; }
+
+    // About 32 kbit/s: a clock behind the slowest link still in use gets through.
+    static constexpr quint32 CaudalRed = 4096;
 };

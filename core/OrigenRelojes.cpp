@@ -138,14 +138,24 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
     ctx.log.LineaFechada(QStringLiteral(" >> fin ciclo descarga de fichadas"));
 }
 
-bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)
+// The control's own words for a call that failed, for the line after the Part's.
+QString Motivo(const ControlReloj& reloj)
 {
+    const QString d = reloj.UltimoFallo().descripcion;
+    return d.isEmpty() ? QStringLiteral("el control del reloj no dio detalle") : d;
+}
+
+// llamado: the control was asked, so its failure says why.
+bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, bool& llamado)
+{
+    llamado = false;
     if (r.rel_tipo_comunicacion == 1) {
         qint32 puerto = 0;
         if (const Fallo f = ComoNumero(r.rel_tcp, "rel_tcp", puerto)) {
             ManejaFallo(ctx, f);
             return false;
         }
+        llamado = true;
         return reloj.ConectaTCP(r.rel_ip, puerto);
     }
     qint32 puerto = 0, maquina = 0, baudios = 0;
@@ -158,6 +168,7 @@ bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)
         ManejaFallo(ctx, f);
         return false;
     }
+    llamado = true;
     return reloj.ConectaSerie(puerto, maquina, baudios);
 }
 
@@ -261,11 +272,14 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
         return TrasReloj::Termina;
     }
     ctx.log.LineaFechada(QStringLiteral(" > Conectando al registrador"));
-    const bool conectado = Conecta(ctx, reloj, r);
+    bool llamado = false;
+    const bool conectado = Conecta(ctx, reloj, r, llamado);
     ctx.log.LineaFechada(QStringLiteral(" > Fin conectando al registrador"));
     if (!conectado) {
         ctx.ventana.FijaLblInfo(QStringLiteral("Fallo la conexion"));
         ctx.log.LineaSimple(QStringLiteral("    - Fallo la conexion."));
+        if (llamado)
+            ctx.log.LineaSimple(QStringLiteral("    - Causa: ") + Motivo(reloj));
         return TrasReloj::Sigue;
     }
 
@@ -274,8 +288,12 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     if (ComoNumero(r.rel_numero, "rel_numero", maquina))
         maquina = 1;
     qint32 totalAlmacenado = 0;
-    if (!reloj.LeeEstado(maquina, ContadorFichadas, totalAlmacenado))
+    if (!reloj.LeeEstado(maquina, ContadorFichadas, totalAlmacenado)) {
         totalAlmacenado = 0;
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(QStringLiteral("    - No se pudo leer la cantidad de fichadas del registrador: ") +
+                            Motivo(reloj));
+    }
     ctx.Anuncia(QStringLiteral("Connexion exitosa, descargando ") + QString::number(totalAlmacenado) +
                 QStringLiteral(" registros ..."));
     ctx.log.LineaFechada(QStringLiteral(" >> Evaluando si hay registraciones almacenadas"));
@@ -286,8 +304,13 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     ctx.CuentaVX = 0;
     ctx.CuentaQ73 = 0;
     ctx.CuentaLocal = 0;
-    if (reloj.PreparaLecturaFichadas(maquina))
+    if (reloj.PreparaLecturaFichadas(maquina)) {
         DescargaFichadas(ctx, reloj, r, maquina);
+    } else {
+        // Nothing was read, and what the clock holds stays there.
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(QStringLiteral("    - No se pudieron leer las fichadas del registrador: ") + Motivo(reloj));
+    }
 
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaFechada(QStringLiteral(" grabando datos de ultima lectura en archivo cfg"));
