@@ -83,6 +83,7 @@ bool ControlZk::EstableceClaveComunicacion(qint32 clave)
 
 bool ControlZk::Inicia(std::unique_ptr<EnlaceZk> enlace)
 {
+    enlace->FijaAtencion(m_atiende);
     auto sesion = std::make_unique<SesionZk>(std::move(enlace), m_esperaMs);
     if (!sesion->Conecta(m_clave))
         return Falla(sesion->Error());
@@ -98,7 +99,7 @@ bool ControlZk::ConectaTCP(const QString& direccion, qint32 puerto)
         return Falla(QStringLiteral("puerto de red invalido"));
     QString error, errorTcp;
     if (m_red != Red::Udp) {
-        auto enlace = EnlaceFlujo::AbreTcp(direccion, quint16(puerto), m_esperaMs, error);
+        auto enlace = EnlaceFlujo::AbreTcp(direccion, quint16(puerto), m_esperaMs, error, m_atiende);
         if (enlace)
             return Inicia(std::move(enlace));
         if (m_red == Red::Tcp)
@@ -598,6 +599,13 @@ bool ControlZk::LeeHuella(qint32 maquina, qint32 enrolamiento, qint32 dedo, QStr
     plantilla = QString::fromLatin1(bytes.toBase64());
     longitud = qint32(bytes.size());
     return true;
+}
+
+void ControlZk::FijaAtencion(std::function<void()> atiende)
+{
+    m_atiende = std::move(atiende);
+    if (m_sesion)
+        m_sesion->FijaAtencion(m_atiende);
 }
 
 void ControlZk::FijaIndicadorTransferencia(bool activo)

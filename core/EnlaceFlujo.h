@@ -15,7 +15,9 @@ public:
     explicit EnlaceFlujo(std::unique_ptr<QIODevice> dispositivo);
     ~EnlaceFlujo() override;
 
-    static std::unique_ptr<EnlaceFlujo> AbreTcp(const QString& direccion, quint16 puerto, int esperaMs, QString& error);
+    // atiende, when given, is called while the connection is awaited.
+    static std::unique_ptr<EnlaceFlujo> AbreTcp(const QString& direccion, quint16 puerto, int esperaMs, QString& error,
+                                                const std::function<void()>& atiende = {});
     static std::unique_ptr<EnlaceFlujo> AbreSerie(const QString& ruta, qint32 baudios, QString& error);
 
     bool Envia(const QByteArray& carga, QString& error) override;

@@ -45,6 +45,20 @@ void AtiendeVentana()
     QCoreApplication::processEvents();
 }
 
+// While the clocks are read, every wait on a clock pumps as each punch does,
+// so a long transfer before the first punch does not hold the window.
+class AtencionDuranteLaLectura
+{
+public:
+    explicit AtencionDuranteLaLectura(ControlReloj& reloj) : m_reloj(reloj) { m_reloj.FijaAtencion(AtiendeVentana); }
+    ~AtencionDuranteLaLectura() { m_reloj.FijaAtencion({}); }
+    AtencionDuranteLaLectura(const AtencionDuranteLaLectura&) = delete;
+    AtencionDuranteLaLectura& operator=(const AtencionDuranteLaLectura&) = delete;
+
+private:
+    ControlReloj& m_reloj;
+};
+
 // The texts and the fetch call that differ between the two model families.
 struct Familia
 {
@@ -359,6 +373,7 @@ void OrigenRelojes(ContextoCorrida& ctx)
     // events; the run keeps to the clocks as they were when it began.
     const QList<Registrador> relojes(Registradores().begin() + 1, Registradores().begin() + 1 + n);
     ControlReloj& reloj = ctx.ventana.CZKEM1();
+    const AtencionDuranteLaLectura atencion(reloj);
     for (const Registrador& r : relojes) {
         ctx.PuedeBorrar = true;
         if (r.rel_activo != 1)

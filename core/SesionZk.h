@@ -40,6 +40,7 @@ public:
 
     const QString& Error() const { return m_error; }
     void FijaEspera(int ms) { m_esperaMs = ms; }
+    void FijaAtencion(std::function<void()> atiende) { m_enlace->FijaAtencion(std::move(atiende)); }
 
 private:
     // The deadline of an exchange that starts at inicio and moves bytes bytes.
