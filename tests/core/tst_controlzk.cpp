@@ -4,6 +4,7 @@
 #include "ProtocoloZk.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
@@ -39,6 +40,8 @@ private slots:
     void respuestasQueRetienen_data();
     void respuestasQueRetienen();
     void lecturaLentaPeroConstante_data();
+    void causaDeUnaConexionFallida_data();
+    void causaDeUnaConexionFallida();
     void lecturaLentaPeroConstante();
     void usuarios_data();
     void usuarios();
@@ -471,6 +474,50 @@ void TstControlZk::lecturaLentaPeroConstante()
     while (m_control->LeeFichadaByN(1, e, v, ev, t))
         ++leidas;
     QCOMPARE(leidas, fichadas);
+}
+
+void TstControlZk::causaDeUnaConexionFallida_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("red"); // ControlZk::Red
+    QTest::addColumn<QString>("causa");
+    const int automatica = int(ControlZk::Red::Automatica), tcp = int(ControlZk::Red::Tcp);
+    QTest::newRow("clave rechazada") << QStringLiteral("clave") << tcp
+                                     << QStringLiteral("el reloj rechazo la clave de comunicacion");
+    QTest::newRow("puerto cerrado") << QStringLiteral("cerrado") << tcp
+                                    << QStringLiteral("conexion rechazada (nadie escucha en ese puerto)");
+    QTest::newRow("puerto cerrado, TCP y luego UDP")
+        << QStringLiteral("cerrado") << automatica
+        << QStringLiteral("por TCP: conexion rechazada (nadie escucha en ese puerto); por UDP: tiempo agotado "
+                          "esperando al reloj");
+    QTest::newRow("acepta y no contesta")
+        << QStringLiteral("mudo") << tcp << QStringLiteral("tiempo agotado esperando al reloj");
+}
+
+// What the run log shows after "Fallo la conexion" is the control's own text.
+void TstControlZk::causaDeUnaConexionFallida()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, red);
+    QFETCH(QString, causa);
+
+    quint16 puerto = 0;
+    if (caso == QLatin1String("cerrado")) {
+        QTcpServer libre;
+        QVERIFY(libre.listen(QHostAddress::LocalHost));
+        puerto = libre.serverPort();
+    } else {
+        puerto = m_emulador->EscuchaTcp();
+        m_emulador->Con([&](DatosEmulador& d) {
+            d.opciones.clave = caso == QLatin1String("clave") ? 4321 : 0;
+            d.opciones.mudo = caso == QLatin1String("mudo");
+        });
+    }
+    m_control->FijaEsperaMs(1000);
+    m_control->FijaRed(ControlZk::Red(red));
+    QVERIFY(m_control->EstableceClaveComunicacion(1234));
+    QVERIFY(!m_control->ConectaTCP(QStringLiteral("127.0.0.1"), puerto));
+    QCOMPARE(m_control->UltimoFallo().descripcion, causa);
 }
 
 void TstControlZk::usuarios_data()
