@@ -152,7 +152,7 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
     ctx.log.LineaFechada(QStringLiteral(" >> fin ciclo descarga de fichadas"));
 }
 
-// The control's own words for a call that failed, for the line after the Part's.
+// The control's own words for a call that failed: what the operator has to fix.
 QString Motivo(const ControlReloj& reloj)
 {
     const QString d = reloj.UltimoFallo().descripcion;

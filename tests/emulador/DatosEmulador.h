@@ -30,7 +30,7 @@ struct OpcionesEmulador
     // or every answer when it is 0 (CONNECT's too, but for otraSesion).
     quint16 ordenFalla = 0;
     int goteoMs = 0;         // TCP and serial: the answer trickles out goteoBytes at a time, this far apart
-    int goteoBytes = 1;      //
+    int goteoBytes = 1;      // bytes per drop of the trickle
     int viejasMs = 0;        // instead of the answer, the previous reply number again and again, this far apart
     bool otraSesion = false; // answers carry a session id that is not the client's
     // A punch that comes in while a client works (each fires once): stored just
