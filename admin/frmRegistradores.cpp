@@ -11,6 +11,7 @@
 #include "ReglasRegistrador.h"
 #include "formResultado.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -50,6 +52,32 @@ QComboBox* Combo(QWidget* padre, const char* nombre, const QStringList& lista)
     c->setEditText(QString());
     return c;
 }
+
+// A box raised during a connection test shows the ordinary pointer, and the
+// busy one comes back when it is answered.
+class DialogosDuranteLaPrueba final : public Dialogos
+{
+public:
+    explicit DialogosDuranteLaPrueba(Dialogos& dialogos) : m_dialogos(dialogos) {}
+
+    Respuesta Mensaje(const QString& texto, const QString& titulo, Botones botones, Icono icono) override
+    {
+        QApplication::restoreOverrideCursor();
+        const Respuesta r = m_dialogos.Mensaje(texto, titulo, botones, icono);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return r;
+    }
+    QString MuestraFrmODBC() override
+    {
+        QApplication::restoreOverrideCursor();
+        const QString r = m_dialogos.MuestraFrmODBC();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return r;
+    }
+
+private:
+    Dialogos& m_dialogos;
+};
 
 QStringList PuertosSerie()
 {
@@ -106,7 +134,7 @@ void frmRegistradores::ArmaVentana()
     frameOperaciones = ArmaOperaciones();
     frameOperaciones->hide();
 
-    auto* FrameBotones = new QFrame(this);
+    FrameBotones = new QFrame(this);
     FrameBotones->setObjectName(QStringLiteral("FrameBotones"));
     FrameBotones->setFrameShape(QFrame::StyledPanel);
     auto* fila = new QHBoxLayout(FrameBotones);
@@ -526,8 +554,39 @@ void frmRegistradores::cmdBorrar_Click()
     lvRegistradores->setFocus();
 }
 
+void frmRegistradores::EmpiezaPrueba()
+{
+    m_pruebaEnCurso = true;
+    // Children keep their own enabled state, so the operations' buttons come
+    // back as they were.
+    for (QWidget* w : std::initializer_list<QWidget*>{FrameRelojes, FrameBotones, frameOperaciones})
+        w->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_czkem->FijaAtencion([] { QCoreApplication::processEvents(); });
+}
+
+void frmRegistradores::TerminaPrueba()
+{
+    m_czkem->FijaAtencion({});
+    QApplication::restoreOverrideCursor();
+    for (QWidget* w : std::initializer_list<QWidget*>{FrameRelojes, FrameBotones, frameOperaciones})
+        w->setEnabled(true);
+    m_pruebaEnCurso = false;
+}
+
+void frmRegistradores::reject()
+{
+    if (m_pruebaEnCurso) {
+        m_cierrePendiente = true;
+        return;
+    }
+    QDialog::reject();
+}
+
 void frmRegistradores::cmdConexion_Click()
 {
+    if (m_pruebaEnCurso)
+        return;
     PruebaConexion::Valores v;
     v.numero = txtNUM->text();
     v.serie = optSERIE->isChecked();
@@ -536,9 +595,25 @@ void frmRegistradores::cmdConexion_Click()
     v.ip = txtIP->text();
     v.puertoTcp = txtPortTCP->text();
     v.clave = Actual().rel_clave;
-    const PruebaConexion::Resultado r = PruebaConexion::Prueba(*m_czkem, m_dialogos, v);
+    PruebaConexion::Resultado r;
+    {
+        // Ends the busy state on every way out, a throw included.
+        struct Fin
+        {
+            frmRegistradores& ventana;
+            ~Fin() { ventana.TerminaPrueba(); }
+        };
+        EmpiezaPrueba();
+        const Fin fin{*this};
+        DialogosDuranteLaPrueba dialogos(m_dialogos);
+        r = PruebaConexion::Prueba(*m_czkem, dialogos, v);
+    }
     if (r.rel_modelo)
         Selecciona(*r.rel_modelo == ModeloByN ? optF7 : optICLOCK);
+    if (std::exchange(m_cierrePendiente, false)) {
+        reject();
+        return;
+    }
     if (r.conectado) {
         formResultado resultado(this);
         resultado.Muestra(r.lineas);

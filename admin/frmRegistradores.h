@@ -12,6 +12,7 @@ class Dialogos;
 class FuenteTiempo;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -43,6 +44,9 @@ public:
     ControlReloj& CZKEM1() { return *m_czkem; }
     const FuenteTiempo& Tiempo() const { return m_tiempo; }
 
+    // Closing while a connection test waits on the clock happens when it ends.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -63,6 +67,10 @@ private:
     void Reselecciona();
     void cmdBorrar_Click();
     void cmdConexion_Click();
+    // The window while a test waits on the clock: answering, busy, and with
+    // nothing that could use the clock or change the clock shown.
+    void EmpiezaPrueba();
+    void TerminaPrueba();
     void AbreTransferencia(const std::function<void()>& abre);
     void cmdAvanzadas_Click();
     void MuestraParametros(bool visibles);
@@ -86,8 +94,11 @@ private:
     qint16 m_cargados = 0;
     std::function<void()> m_subir;
     std::function<void()> m_bajar;
+    bool m_pruebaEnCurso = false;
+    bool m_cierrePendiente = false;
 
     QGroupBox* FrameRelojes = nullptr;
+    QFrame* FrameBotones = nullptr;
     QTreeWidget* lvRegistradores = nullptr;
     QGroupBox* FrameCFG = nullptr;
     QLineEdit* txtNUM = nullptr;

@@ -3,6 +3,7 @@
 #include "Fallo.h"
 
 #include <QString>
+#include <functional>
 
 // The clock control each window owns: every operation the program asks of a
 // clock. ByN clocks take enrolment numbers as numbers, Color clocks as text.
@@ -70,6 +71,10 @@ public:
 
     // Set to 1 around a bulk upload or download, 0 otherwise.
     virtual void FijaIndicadorTransferencia(bool activo) = 0;
+
+    // Called again and again while a call waits on the clock, so that a window
+    // keeps answering; empty (the default) lets the calls block.
+    virtual void FijaAtencion(std::function<void()> atiende) = 0;
 
     virtual Fallo UltimoFallo() const = 0;
 };

@@ -19,6 +19,12 @@ namespace {
 // The clock re-enables itself after this long should the link drop mid-read.
 constexpr quint32 SegundosDeshabilitado = 120;
 
+// The largest dataset the clock's own count allows, for the read's deadline.
+quint64 TamanoEsperado(const QByteArray& tamanos, qsizetype posicion, int registroMayor)
+{
+    return 4 + quint64(LeeU32(tamanos, posicion)) * quint64(registroMayor);
+}
+
 qint32 ComoNumero(const QString& texto)
 {
     const double n = Formatos::NumeroInicial(texto);
@@ -77,9 +83,10 @@ bool ControlZk::EstableceClaveComunicacion(qint32 clave)
 
 bool ControlZk::Inicia(std::unique_ptr<EnlaceZk> enlace)
 {
+    enlace->FijaAtencion(m_atiende);
     auto sesion = std::make_unique<SesionZk>(std::move(enlace), m_esperaMs);
     if (!sesion->Conecta(m_clave))
-        return Falla(QStringLiteral("conexion: ") + sesion->Error());
+        return Falla(sesion->Error());
     m_sesion = std::move(sesion);
     m_fallo = {};
     return true;
@@ -90,21 +97,24 @@ bool ControlZk::ConectaTCP(const QString& direccion, qint32 puerto)
     Desconecta();
     if (puerto < 1 || puerto > 65535)
         return Falla(QStringLiteral("puerto de red invalido"));
-    QString error;
+    QString error, errorTcp;
     if (m_red != Red::Udp) {
-        auto enlace = EnlaceFlujo::AbreTcp(direccion, quint16(puerto), m_esperaMs, error);
+        auto enlace = EnlaceFlujo::AbreTcp(direccion, quint16(puerto), m_esperaMs, error, m_atiende);
         if (enlace)
             return Inicia(std::move(enlace));
         if (m_red == Red::Tcp)
-            return Falla(QStringLiteral("conexion TCP: ") + error);
+            return Falla(error);
+        errorTcp = QStringLiteral("por TCP: ") + error + QStringLiteral("; por UDP: ");
     }
     // Older clocks listen on UDP only.
     QHostAddress destino(direccion);
     const QString ip = destino.isNull() ? direccion : destino.toString();
     auto enlace = EnlaceUdp::Abre(ip, quint16(puerto), error);
     if (!enlace)
-        return Falla(QStringLiteral("conexion UDP: ") + error);
-    return Inicia(std::move(enlace));
+        return Falla(errorTcp + error);
+    if (!Inicia(std::move(enlace)))
+        return Falla(errorTcp + m_fallo.descripcion);
+    return true;
 }
 
 bool ControlZk::ConectaSerie(qint32 puerto, qint32 maquina, qint32 baudios)
@@ -200,7 +210,7 @@ bool ControlZk::PreparaLecturaFichadas(qint32 maquina)
     QList<UsuarioZk> usuarios;
     QByteArray tamanos, datos;
     bool bien = Tamanos(tamanos);
-    if (bien && !m_sesion->LeeConjunto(ConjuntoFichadas, datos))
+    if (bien && !m_sesion->LeeConjunto(ConjuntoFichadas, datos, TamanoEsperado(tamanos, PosFichadas, 49)))
         bien = FallaSesion(QStringLiteral("lectura de fichadas"));
     if (bien) {
         const quint32 total = LeeU32(datos, 0);
@@ -309,7 +319,7 @@ bool ControlZk::LeeUsuarios(QList<UsuarioZk>& lista)
     QByteArray tamanos, datos;
     if (!Tamanos(tamanos))
         return false;
-    if (!m_sesion->LeeConjunto(ConjuntoUsuarios, datos))
+    if (!m_sesion->LeeConjunto(ConjuntoUsuarios, datos, TamanoEsperado(tamanos, PosUsuarios, 72)))
         return FallaSesion(QStringLiteral("lectura de usuarios"));
     const quint32 total = LeeU32(datos, 0);
     const qint32 cuenta = qint32(LeeU32(tamanos, PosUsuarios));
@@ -600,6 +610,13 @@ bool ControlZk::LeeHuella(qint32 maquina, qint32 enrolamiento, qint32 dedo, QStr
     plantilla = QString::fromLatin1(bytes.toBase64());
     longitud = qint32(bytes.size());
     return true;
+}
+
+void ControlZk::FijaAtencion(std::function<void()> atiende)
+{
+    m_atiende = std::move(atiende);
+    if (m_sesion)
+        m_sesion->FijaAtencion(m_atiende);
 }
 
 void ControlZk::FijaIndicadorTransferencia(bool activo)

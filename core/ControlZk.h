@@ -79,6 +79,7 @@ public:
     bool LeeHuella(qint32 maquina, qint32 enrolamiento, qint32 dedo, QString& plantilla, qint32& longitud) override;
 
     void FijaIndicadorTransferencia(bool activo) override;
+    void FijaAtencion(std::function<void()> atiende) override;
 
     Fallo UltimoFallo() const override { return m_fallo; }
 
@@ -111,6 +112,7 @@ private:
     QString m_rutaSerie;
     Red m_red = Red::Automatica;
     int m_esperaMs = 10000;
+    std::function<void()> m_atiende;
     quint32 m_clave = 0;
     std::unique_ptr<SesionZk> m_sesion;
     Fallo m_fallo;

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QThread>
 
 EnlaceFlujo::EnlaceFlujo(std::unique_ptr<QIODevice> dispositivo) : m_dispositivo(std::move(dispositivo)) {}
 
@@ -16,13 +17,52 @@ EnlaceFlujo::~EnlaceFlujo()
         m_dispositivo->close();
 }
 
+QString EnlaceFlujo::TextoError(const QAbstractSocket& s)
+{
+    switch (s.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("conexion rechazada (nadie escucha en ese puerto)");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("la direccion no contesto (tiempo agotado al conectar)");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("no se encontro la direccion");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("la red no llega a la direccion (") + s.errorString() + QLatin1Char(')');
+    default:
+        return s.errorString();
+    }
+}
+
+namespace {
+
+// The event loop completes the connection while the caller is attended;
+// waitForConnected cannot be cut into slices, it drops the attempt at its end.
+bool EsperaConexion(QTcpSocket& s, int esperaMs, const std::function<void()>& atiende)
+{
+    if (!atiende)
+        return s.waitForConnected(esperaMs);
+    const QDeadlineTimer plazo(esperaMs);
+    while (s.state() != QAbstractSocket::ConnectedState && s.state() != QAbstractSocket::UnconnectedState &&
+           !plazo.hasExpired()) {
+        atiende();
+        QThread::msleep(5);
+    }
+    return s.state() == QAbstractSocket::ConnectedState;
+}
+
+} // namespace
+
 std::unique_ptr<EnlaceFlujo> EnlaceFlujo::AbreTcp(const QString& direccion, quint16 puerto, int esperaMs,
-                                                  QString& error)
+                                                  QString& error, const std::function<void()>& atiende)
 {
     auto s = std::make_unique<QTcpSocket>();
     s->connectToHost(direccion, puerto);
-    if (!s->waitForConnected(esperaMs)) {
-        error = s->errorString();
+    if (!EsperaConexion(*s, esperaMs, atiende)) {
+        // Still trying when the wait ran out: the address never answered.
+        error = s->state() == QAbstractSocket::UnconnectedState
+                    ? TextoError(*s)
+                    : QStringLiteral("la direccion no contesto (tiempo agotado al conectar)");
+        s->abort();
         return nullptr;
     }
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -43,15 +83,19 @@ std::unique_ptr<EnlaceFlujo> EnlaceFlujo::AbreSerie(const QString& ruta, qint32 
         return nullptr;
     }
     p->clear();
-    return std::make_unique<EnlaceFlujo>(std::move(p));
+    auto enlace = std::make_unique<EnlaceFlujo>(std::move(p));
+    // Half the line's rate at ten bits a byte, and never above the network's floor.
+    enlace->m_caudalMinimo = quint32(qBound<qint64>(1, qint64(baudios) / 20, CaudalRed));
+    return enlace;
 }
 
 bool EnlaceFlujo::Vivo() const
 {
     if (auto* s = qobject_cast<const QAbstractSocket*>(m_dispositivo.get()))
         return s->state() == QAbstractSocket::ConnectedState;
+    // A wait that ran out leaves TimeoutError behind; the port is still fine.
     if (auto* p = qobject_cast<const QSerialPort*>(m_dispositivo.get()))
-        return p->isOpen() && p->error() == QSerialPort::NoError;
+        return p->isOpen() && (p->error() == QSerialPort::NoError || p->error() == QSerialPort::TimeoutError);
     return m_dispositivo->isOpen();
 }
 
@@ -63,10 +107,17 @@ bool EnlaceFlujo::Envia(const QByteArray& carga, QString& error)
     }
     const QDeadlineTimer plazo(10000);
     while (m_dispositivo->bytesToWrite() > 0) {
-        if (!m_dispositivo->waitForBytesWritten(int(plazo.remainingTime())) || plazo.hasExpired()) {
-            error = Vivo() ? QStringLiteral("tiempo agotado al enviar") : QStringLiteral("enlace cortado al enviar");
+        if (!Vivo()) {
+            error = QStringLiteral("enlace cortado al enviar");
             return false;
         }
+        if (plazo.hasExpired()) {
+            error = QStringLiteral("tiempo agotado al enviar");
+            return false;
+        }
+        if (Atiende() && m_dispositivo->bytesToWrite() == 0)
+            break;
+        m_dispositivo->waitForBytesWritten(Tramo(plazo.remainingTime()));
     }
     return true;
 }
@@ -92,8 +143,16 @@ bool EnlaceFlujo::Recibe(QByteArray& carga, int esperaMs, QString& error)
         }
         if (plazo.hasExpired()) {
             error = QStringLiteral("tiempo agotado esperando al reloj");
+            // A frame that was still coming in says the clock is too slow, not silent.
+            if (m_reensamblador.Pendientes() > 0)
+                error += QStringLiteral(": la respuesta llegaba demasiado lenta (%1 bytes de una trama)")
+                             .arg(m_reensamblador.Pendientes());
             return false;
         }
-        m_dispositivo->waitForReadyRead(int(qMax<qint64>(1, plazo.remainingTime())));
+        // Attending the window may run the socket's own notifier, which takes
+        // the bytes in: they are read at the top, not waited for.
+        if (Atiende() && m_dispositivo->bytesAvailable() > 0)
+            continue;
+        m_dispositivo->waitForReadyRead(Tramo(plazo.remainingTime()));
     }
 }

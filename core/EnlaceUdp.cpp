@@ -47,7 +47,9 @@ bool EnlaceUdp::Recibe(QByteArray& carga, int esperaMs, QString& error)
             error = QStringLiteral("tiempo agotado esperando al reloj");
             return false;
         }
-        if (!m_socket.waitForReadyRead(int(qMax<qint64>(1, plazo.remainingTime()))) &&
+        if (Atiende() && m_socket.hasPendingDatagrams())
+            continue;
+        if (!m_socket.waitForReadyRead(Tramo(plazo.remainingTime())) &&
             m_socket.error() == QAbstractSocket::ConnectionRefusedError) {
             error = QStringLiteral("el reloj no responde (puerto cerrado)");
             return false;

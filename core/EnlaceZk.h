@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // How frame payloads reach a clock: TCP and serial carry them in the TCP
 // envelope over a byte stream, UDP one per datagram. Every wait is bounded.
@@ -14,4 +15,35 @@ public:
     virtual bool Recibe(QByteArray& carga, int esperaMs, QString& error) = 0;
     // Datagrams hold less than a stream chunk, so the bulk reader asks.
     virtual bool EsDatagrama() const = 0;
+    // The slowest rate, in bytes a second, at which a bulk transfer still
+    // counts as alive: its deadline grows with its size at this rate.
+    virtual quint32 CaudalMinimo() const { return CaudalRed; }
+
+    // Called over and over while a wait lasts, so that the caller's window
+    // keeps answering; empty: the wait just blocks.
+    void FijaAtencion(std::function<void()> atiende) { m_atiende = std::move(atiende); }
+
+    // About 32 kbit/s: a clock behind the slowest link still in use gets through.
+    static constexpr quint32 CaudalRed = 4096;
+
+protected:
+    // A blocking wait of at most restanteMs; in short slices when someone is
+    // attended between them.
+    int Tramo(qint64 restanteMs) const
+    {
+        const qint64 tramo = m_atiende ? qMin<qint64>(restanteMs, TramoAtencionMs) : restanteMs;
+        return int(qMax<qint64>(1, tramo));
+    }
+    bool Atiende() const
+    {
+        if (!m_atiende)
+            return false;
+        m_atiende();
+        return true;
+    }
+
+private:
+    // Short enough that the window does not feel held.
+    static constexpr int TramoAtencionMs = 20;
+    std::function<void()> m_atiende;
 };

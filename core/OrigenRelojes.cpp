@@ -46,6 +46,20 @@ void AtiendeVentana()
     QCoreApplication::processEvents();
 }
 
+// While the clocks are read, every wait on a clock pumps as each punch does,
+// so a long transfer before the first punch does not hold the window.
+class AtencionDuranteLaLectura
+{
+public:
+    explicit AtencionDuranteLaLectura(ControlReloj& reloj) : m_reloj(reloj) { m_reloj.FijaAtencion(AtiendeVentana); }
+    ~AtencionDuranteLaLectura() { m_reloj.FijaAtencion({}); }
+    AtencionDuranteLaLectura(const AtencionDuranteLaLectura&) = delete;
+    AtencionDuranteLaLectura& operator=(const AtencionDuranteLaLectura&) = delete;
+
+private:
+    ControlReloj& m_reloj;
+};
+
 // The texts and the fetch call that differ between the two model families.
 struct Familia
 {
@@ -152,14 +166,24 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
     }
 }
 
-bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)
+// The control's own words for a call that failed: what the operator has to fix.
+QString Motivo(const ControlReloj& reloj)
 {
+    const QString d = reloj.UltimoFallo().descripcion;
+    return d.isEmpty() ? QStringLiteral("el control del reloj no dio detalle") : d;
+}
+
+// llamado: the control was asked, so its failure says why.
+bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, bool& llamado)
+{
+    llamado = false;
     if (r.rel_tipo_comunicacion == 1) {
         qint32 puerto = 0;
         if (const Fallo f = ComoNumero(r.rel_tcp, "rel_tcp", puerto)) {
             ManejaFallo(ctx, f);
             return false;
         }
+        llamado = true;
         return reloj.ConectaTCP(r.rel_ip, puerto);
     }
     qint32 puerto = 0, maquina = 0, baudios = 0;
@@ -172,6 +196,7 @@ bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)
         ManejaFallo(ctx, f);
         return false;
     }
+    llamado = true;
     return reloj.ConectaSerie(puerto, maquina, baudios);
 }
 
@@ -293,11 +318,14 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
         return TrasReloj::Termina;
     }
     ctx.log.LineaFechada(QStringLiteral(" > Conectando al registrador"));
-    const bool conectado = Conecta(ctx, reloj, r);
+    bool llamado = false;
+    const bool conectado = Conecta(ctx, reloj, r, llamado);
     ctx.log.LineaFechada(QStringLiteral(" > Fin conectando al registrador"));
     if (!conectado) {
         ctx.ventana.FijaLblInfo(QStringLiteral("Fallo la conexion"));
         ctx.log.LineaSimple(QStringLiteral("    - Fallo la conexion."));
+        if (llamado)
+            ctx.log.LineaSimple(QStringLiteral("    - Causa: ") + Motivo(reloj));
         return TrasReloj::Sigue;
     }
 
@@ -306,8 +334,12 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     if (ComoNumero(r.rel_numero, "rel_numero", maquina))
         maquina = 1;
     qint32 totalAlmacenado = 0;
-    if (!reloj.LeeEstado(maquina, ContadorFichadas, totalAlmacenado))
+    if (!reloj.LeeEstado(maquina, ContadorFichadas, totalAlmacenado)) {
         totalAlmacenado = 0;
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(QStringLiteral("    - No se pudo leer la cantidad de fichadas del registrador: ") +
+                            Motivo(reloj));
+    }
     ctx.Anuncia(QStringLiteral("Connexion exitosa, descargando ") + QString::number(totalAlmacenado) +
                 QStringLiteral(" registros ..."));
     ctx.log.LineaFechada(QStringLiteral(" >> Evaluando si hay registraciones almacenadas"));
@@ -323,8 +355,13 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     ctx.FallosOrvo = 0;
     ctx.FallosVX = 0;
     ctx.FallosQ73 = 0;
-    if (reloj.PreparaLecturaFichadas(maquina))
+    if (reloj.PreparaLecturaFichadas(maquina)) {
         DescargaFichadas(ctx, reloj, r, maquina);
+    } else {
+        // Nothing was read, and what the clock holds stays there.
+        ctx.PuedeBorrar = false;
+        ctx.log.LineaSimple(QStringLiteral("    - No se pudieron leer las fichadas del registrador: ") + Motivo(reloj));
+    }
 
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaFechada(QStringLiteral(" grabando datos de ultima lectura en archivo cfg"));
@@ -373,6 +410,7 @@ void OrigenRelojes(ContextoCorrida& ctx)
     // events; the run keeps to the clocks as they were when it began.
     const QList<Registrador> relojes(Registradores().begin() + 1, Registradores().begin() + 1 + n);
     ControlReloj& reloj = ctx.ventana.CZKEM1();
+    const AtencionDuranteLaLectura atencion(reloj);
     for (const Registrador& r : relojes) {
         ctx.PuedeBorrar = true;
         if (r.rel_activo != 1)

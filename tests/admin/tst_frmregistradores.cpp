@@ -5,6 +5,7 @@
 #include "EmuladorReloj.h"
 #include "EstadoPrograma.h"
 #include "FuenteTiempo.h"
+#include "ProtocoloZk.h"
 #include "formResultado.h"
 #include "frmRegistradores.h"
 
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 using namespace RegistrosZk;
@@ -48,6 +50,21 @@ struct Fila
     int tipo = 1;
     int modelo = 1;
 };
+
+// Boxes that note which pointer was up while they showed.
+class DialogosConCursor : public DialogosGuion
+{
+public:
+    Respuesta Mensaje(const QString& texto, const QString& titulo, Botones botones, Icono icono) override
+    {
+        cursores << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+        return DialogosGuion::Mensaje(texto, titulo, botones, icono);
+    }
+    QList<Qt::CursorShape> cursores;
+};
+
+const QString kSinComunicacion =
+    QStringLiteral("No se pudo establecer la comunicacion. Verfique los datos y vuelva a intentar.");
 
 } // namespace
 
@@ -77,6 +94,8 @@ private slots:
     void otrasOperacionesApagaBotones();
     void pruebaDeConexion();
     void pruebaConClaveRechazada();
+    void pruebaSinRespuestaDejaAtenderLaVentana();
+    void cerrarDuranteLaPruebaEsperaSuFin();
     void marcadosEnOrdenDePantalla();
     void sinMarcaNoLlamaANadie();
     void descripcionRepetidaBorraSoloElMarcado();
@@ -95,6 +114,8 @@ private:
         Click("cmdGrabar");
     }
     QStringList Textos() const;
+    // Runs haz on the modal window of type T once it is the active one.
+    template <typename T> void CuandoSeAbra(const std::function<void(T*)>& haz);
     Registrador& Actual() { return m_estado.RegistradorActual; }
 
     QTemporaryDir m_dir;
@@ -167,6 +188,19 @@ QStringList TstFrmRegistradores::Columna(int c)
     for (int i = 0; i < Lista()->topLevelItemCount(); ++i)
         l << Lista()->topLevelItem(i)->text(c);
     return l;
+}
+
+template <typename T> void TstFrmRegistradores::CuandoSeAbra(const std::function<void(T*)>& haz)
+{
+    auto* mira = new QTimer(this);
+    connect(mira, &QTimer::timeout, this, [mira, haz] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            mira->stop();
+            mira->deleteLater();
+            haz(w);
+        }
+    });
+    mira->start(5);
 }
 
 QStringList TstFrmRegistradores::Textos() const
@@ -519,10 +553,8 @@ void TstFrmRegistradores::pruebaDeConexion()
         QStringList lineas;
         int columnas = 0;
         bool cabeceraOculta = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* r = qobject_cast<formResultado*>(QApplication::activeModalWidget());
-            if (!r)
-                return;
+        // Timers fire while the test waits on the clock: look until the result shows.
+        CuandoSeAbra<formResultado>([&](formResultado* r) {
             lineas = r->Lineas();
             auto* lista = r->findChild<QTreeWidget*>(QStringLiteral("lvResultado"));
             columnas = lista->columnCount();
@@ -564,6 +596,74 @@ void TstFrmRegistradores::pruebaConClaveRechazada()
     QVERIFY(!resultado);
     QCOMPARE(Textos(), QStringList{QStringLiteral("Error de datos, no se puede establecer la clave de comunicacion")});
     QVERIFY(emulador.Con([](DatosEmulador& d) { return d.ordenes.isEmpty(); }));
+}
+
+// A clock that takes the connection and never answers: the window goes on
+// answering while the test waits, busy, and what the operator types stays.
+void TstFrmRegistradores::pruebaSinRespuestaDejaAtenderLaVentana()
+{
+    EmuladorReloj emulador;
+    const quint16 puerto = emulador.EscuchaTcp();
+    emulador.Con([](DatosEmulador& d) { d.opciones.mudo = true; });
+    Inserta({1, QStringLiteral("Entrada"), QStringLiteral("1"), puerto});
+    auto* dialogos = new DialogosConCursor;
+    m_dialogos.reset(dialogos);
+    Abre();
+    auto esperando = [&] {
+        return dialogos->cajas.isEmpty() &&
+               emulador.Con([](DatosEmulador& d) { return d.ordenes.contains(ProtocoloZk::CmdConecta); });
+    };
+    int tics = 0;
+    bool ocupado = true, apagados = true;
+    QTimer tic(m_ventana.get());
+    connect(&tic, &QTimer::timeout, this, [&] {
+        if (!esperando())
+            return;
+        ++tics;
+        ocupado =
+            ocupado && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        apagados = apagados && !C<QToolButton>("cmdConexion")->isEnabled() && !Lista()->isEnabled();
+        if (tics == 2) {
+            QTest::keyClicks(C<QLineEdit>("txtDES"), QStringLiteral(" Norte"));
+            Click("cmdConexion"); // ignored: the clock is in use
+        }
+    });
+    tic.start(20);
+    Click("cmdConexion");
+    tic.stop();
+
+    QVERIFY2(tics >= 3, qPrintable(QString::number(tics)));
+    QVERIFY(ocupado);
+    QVERIFY(apagados);
+    QCOMPARE(C<QLineEdit>("txtDES")->text(), QStringLiteral("Entrada Norte"));
+    QCOMPARE(Actual().rel_descripcion, QStringLiteral("Entrada Norte"));
+    QCOMPARE(Textos(), QStringList{kSinComunicacion});
+    QCOMPARE(dialogos->cursores, QList<Qt::CursorShape>{Qt::ArrowCursor});
+    QCOMPARE(emulador.Con([](DatosEmulador& d) { return d.ordenes.count(ProtocoloZk::CmdConecta); }), 1);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(C<QToolButton>("cmdConexion")->isEnabled());
+    QVERIFY(Lista()->isEnabled());
+    QVERIFY(m_ventana->isVisible());
+}
+
+void TstFrmRegistradores::cerrarDuranteLaPruebaEsperaSuFin()
+{
+    EmuladorReloj emulador;
+    const quint16 puerto = emulador.EscuchaTcp();
+    emulador.Con([](DatosEmulador& d) { d.opciones.mudo = true; });
+    Inserta({1, QStringLiteral("Entrada"), QStringLiteral("1"), puerto});
+    Abre();
+    bool abiertaTrasCerrar = false;
+    QTimer::singleShot(50, m_ventana.get(), [&] {
+        m_ventana->close();
+        QTest::qWait(50);
+        abiertaTrasCerrar = m_ventana->isVisible();
+    });
+    Click("cmdConexion");
+    QVERIFY(abiertaTrasCerrar);
+    QCOMPARE(Textos(), QStringList{kSinComunicacion});
+    QVERIFY(!m_ventana->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TstFrmRegistradores::marcadosEnOrdenDePantalla()

@@ -60,6 +60,8 @@ public:
     bool BorraUsuarioColor(qint32 maquina, const QString& enrolamiento, qint32 tipo) override;
     bool LeeHuella(qint32 maquina, qint32 enrolamiento, qint32 dedo, QString& plantilla, qint32& longitud) override;
     void FijaIndicadorTransferencia(bool activo) override;
+    // Not recorded: it is how the caller waits, not a call to the clock.
+    void FijaAtencion(std::function<void()> atiende) override { m_real.FijaAtencion(std::move(atiende)); }
     Fallo UltimoFallo() const override { return m_real.UltimoFallo(); }
 
 private:

@@ -2,8 +2,11 @@
 #include "Configuracion.h"
 #include "Corrida.h"
 #include "DependenciasCorrida.h"
+#include "EmuladorReloj.h"
 #include "FabricaConexiones.h"
 #include "Formatos.h"
+#include "ProtocoloZk.h"
+#include "RelojesPrueba.h"
 #include "frmPrincipal.h"
 
 #include <QAction>
@@ -33,6 +36,7 @@ private slots:
     void salirDuranteUnaCorridaEsperaSuFin();
     void detenerDuranteUnaCorrida();
     void salirDuranteLaCorridaReal();
+    void laVentanaAtiendeDuranteUnaDescargaLenta();
 
 private:
     QTemporaryDir m_xdg;
@@ -321,6 +325,52 @@ void TstCicloProgramado::salirDuranteLaCorridaReal()
                                        QStringLiteral("configuracion grabada")}));
     QVERIFY(w.EstaDescargada());
     QCOMPARE(w.LblInfo(), QStringLiteral("DETENIDO"));
+}
+
+void TstCicloProgramado::laVentanaAtiendeDuranteUnaDescargaLenta()
+{
+    // The program's own run reads an emulated clock whose one bulk answer, all
+    // of its punches before the first one is handed on, comes slowly.
+    BancoVentana b;
+    QVERIFY(!CreaConfiguracion(b.dir.path()));
+    EmuladorReloj emulador;
+    const quint16 puerto = emulador.EscuchaTcp();
+    const int n = 1000; // 40 kB at 40 kB/s
+    emulador.AgregaFichadas(n);
+    emulador.Con([](DatosEmulador& d) {
+        d.opciones.goteoMs = 25;
+        d.opciones.goteoBytes = 1024;
+        d.opciones.ordenFalla = ProtocoloZk::CmdPreparaBuffer;
+    });
+    QVERIFY(!AgregaRegistrador(b.Base(), RegistradorDePrueba(1, puerto)));
+    b.estado.cfg.Origen = 0;
+    b.estado.cfg.LinkTXT = 1;
+    b.estado.cfg.DirTXT = QDir(b.dir.path()).filePath(QStringLiteral("exporta.txt"));
+    b.czkem.FijaRed(ControlZk::Red::Tcp);
+    FabricaConexionesReal fabrica;
+    b.durante = [&](VentanaCorrida& v) {
+        DependenciasCorrida dep = DependenciasDelPrograma(b.estado, v, b.dialogos, b.reloj, fabrica);
+        EjecutaComunicacion(dep);
+    };
+    frmPrincipal& w = b.Carga();
+    w.show();
+    // A timer of the window, counted while the clock is sending the transfer.
+    int ticsDurante = 0;
+    QTimer tic(&w);
+    connect(&tic, &QTimer::timeout, this, [&] {
+        if (emulador.Con([](DatosEmulador& d) { return d.ordenes.value(d.ordenes.size() - 1); }) ==
+            ProtocoloZk::CmdPreparaBuffer)
+            ++ticsDurante;
+    });
+    tic.start(20);
+    b.estado.ProximoProceso = QStringLiteral("09:00:00");
+    b.estado.FechaProximoProceso = b.reloj.Ahora().date();
+
+    w.Timer1_Timer();
+
+    QCOMPARE(b.corridas, 1);
+    QVERIFY2(ticsDurante >= 5, qPrintable(QString::number(ticsDurante)));
+    QCOMPARE(FilasFichadas(b.Base()).size(), n);
 }
 
 QTEST_MAIN(TstCicloProgramado)

@@ -3,6 +3,8 @@
 #include "FuenteTiempo.h"
 #include "ProtocoloZk.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
@@ -35,6 +37,12 @@ private slots:
     void sumaErroneaFallaLaLectura();
     void respuestasLentas_data() { Redes(); }
     void respuestasLentas();
+    void respuestasQueRetienen_data();
+    void respuestasQueRetienen();
+    void lecturaLentaPeroConstante_data();
+    void causaDeUnaConexionFallida_data();
+    void causaDeUnaConexionFallida();
+    void lecturaLentaPeroConstante();
     void usuarios_data();
     void usuarios();
     void escribeYBorraUsuarios_data();
@@ -62,6 +70,8 @@ private:
     static void Redes();
     // Starts the emulator with the row's switches and connects a control to it.
     bool Conecta(quint32 claveReloj = 0, qint32 claveCliente = 0);
+    // Connects over one transport with the emulator's switches as they are.
+    bool ConectaPor(bool udp);
     void AgregaUsuarios(int n, const QString& prefijo = {});
 
     std::unique_ptr<EmuladorReloj> m_emulador;
@@ -125,6 +135,13 @@ bool TstControlZk::Conecta(quint32 claveReloj, qint32 claveCliente)
     m_emulador->Opciones(o);
     return m_puerto != 0 && m_control->EstableceClaveComunicacion(claveCliente) &&
            m_control->ConectaTCP(QStringLiteral("127.0.0.1"), m_puerto);
+}
+
+bool TstControlZk::ConectaPor(bool udp)
+{
+    m_control->FijaRed(udp ? ControlZk::Red::Udp : ControlZk::Red::Tcp);
+    m_puerto = udp ? m_emulador->EscuchaUdp() : m_emulador->EscuchaTcp();
+    return m_puerto != 0 && m_control->ConectaTCP(QStringLiteral("127.0.0.1"), m_puerto);
 }
 
 void TstControlZk::AgregaUsuarios(int n, const QString& prefijo)
@@ -362,6 +379,145 @@ void TstControlZk::respuestasLentas()
     QVERIFY(m_control->LeeModelo(1, modelo));
     QVERIFY(m_control->LeeEstado(1, 6, valor));
     QCOMPARE(valor, 10);
+}
+
+void TstControlZk::respuestasQueRetienen_data()
+{
+    QTest::addColumn<bool>("udp");
+    QTest::addColumn<int>("goteoMs");
+    QTest::addColumn<int>("viejasMs");
+    QTest::addColumn<bool>("otraSesion");
+    QTest::addColumn<quint16>("orden");
+    QTest::addColumn<QString>("causa");
+
+    const quint16 estado = ProtocoloZk::CmdTamanos, lectura = ProtocoloZk::CmdPreparaBuffer;
+    // Every byte comes within the wait, the whole answer never does.
+    QTest::newRow("tcp gotea la lectura")
+        << false << 150 << 0 << false << lectura << QStringLiteral("la respuesta llegaba demasiado lenta");
+    QTest::newRow("tcp gotea el estado") << false << 150 << 0 << false << estado
+                                         << QStringLiteral("la respuesta llegaba demasiado lenta");
+    // Each stale answer comes within the wait; together they would hold the command for good.
+    QTest::newRow("tcp numeros viejos") << false << 0 << 100 << false << estado
+                                        << QStringLiteral("con numeros de respuesta viejos");
+    QTest::newRow("udp numeros viejos") << true << 0 << 100 << false << estado
+                                        << QStringLiteral("con numeros de respuesta viejos");
+    QTest::newRow("tcp numeros viejos en la lectura")
+        << false << 0 << 100 << false << lectura << QStringLiteral("con numeros de respuesta viejos");
+    // The right reply number, but not this session's: no answer.
+    QTest::newRow("tcp otra sesion") << false << 0 << 0 << true << estado << QStringLiteral("1 vez con otra sesion");
+    QTest::newRow("udp otra sesion") << true << 0 << 0 << true << estado << QStringLiteral("1 vez con otra sesion");
+    QTest::newRow("udp otra sesion en la lectura")
+        << true << 0 << 0 << true << lectura << QStringLiteral("con otra sesion");
+}
+
+void TstControlZk::respuestasQueRetienen()
+{
+    QFETCH(bool, udp);
+    QFETCH(int, goteoMs);
+    QFETCH(int, viejasMs);
+    QFETCH(bool, otraSesion);
+    QFETCH(quint16, orden);
+    QFETCH(QString, causa);
+
+    m_emulador->AgregaFichadas(10);
+    m_control->FijaEsperaMs(1000);
+    QVERIFY2(ConectaPor(udp), qPrintable(m_control->UltimoFallo().descripcion));
+    m_emulador->Con([&](DatosEmulador& d) {
+        d.opciones.goteoMs = goteoMs;
+        d.opciones.viejasMs = viejasMs;
+        d.opciones.otraSesion = otraSesion;
+        d.opciones.ordenFalla = orden;
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    qint32 valor = -1;
+    const bool hecho =
+        orden == ProtocoloZk::CmdTamanos ? m_control->LeeEstado(1, 6, valor) : m_control->PreparaLecturaFichadas(1);
+    // Only against a hang: a second's wait, taken a few times at most.
+    QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
+    QVERIFY(!hecho);
+    QVERIFY2(m_control->UltimoFallo().descripcion.contains(causa), qPrintable(m_control->UltimoFallo().descripcion));
+    qint32 e, v, ev;
+    QString t;
+    QVERIFY(!m_control->LeeFichadaByN(1, e, v, ev, t));
+    m_control->Desconecta();
+}
+
+void TstControlZk::lecturaLentaPeroConstante_data()
+{
+    QTest::addColumn<bool>("troceado");
+    QTest::addColumn<int>("fichadas");
+    QTest::newRow("de una vez") << false << 1000;
+    QTest::newRow("por trozos") << true << 3000;
+}
+
+// A big dataset that comes steadily, though it takes longer than one answer's
+// wait, is read whole: the read's deadline grows with its size.
+void TstControlZk::lecturaLentaPeroConstante()
+{
+    QFETCH(bool, troceado);
+    QFETCH(int, fichadas);
+
+    m_emulador->AgregaFichadas(fichadas);
+    m_control->FijaEsperaMs(1000);
+    QVERIFY(ConectaPor(false));
+    m_emulador->Con([&](DatosEmulador& d) {
+        d.opciones.troceado = troceado;
+        d.opciones.goteoMs = 100;
+        d.opciones.goteoBytes = 4096; // 40 kB/s: 1 to 3 s for the whole read
+        d.opciones.ordenFalla = troceado ? ProtocoloZk::CmdLeeBuffer : ProtocoloZk::CmdPreparaBuffer;
+    });
+    QVERIFY2(m_control->PreparaLecturaFichadas(1), qPrintable(m_control->UltimoFallo().descripcion));
+    int leidas = 0;
+    qint32 e, v, ev;
+    QString t;
+    while (m_control->LeeFichadaByN(1, e, v, ev, t))
+        ++leidas;
+    QCOMPARE(leidas, fichadas);
+}
+
+void TstControlZk::causaDeUnaConexionFallida_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("red"); // ControlZk::Red
+    QTest::addColumn<QString>("causa");
+    const int automatica = int(ControlZk::Red::Automatica), tcp = int(ControlZk::Red::Tcp);
+    QTest::newRow("clave rechazada") << QStringLiteral("clave") << tcp
+                                     << QStringLiteral("el reloj rechazo la clave de comunicacion");
+    QTest::newRow("puerto cerrado") << QStringLiteral("cerrado") << tcp
+                                    << QStringLiteral("conexion rechazada (nadie escucha en ese puerto)");
+    QTest::newRow("puerto cerrado, TCP y luego UDP")
+        << QStringLiteral("cerrado") << automatica
+        << QStringLiteral("por TCP: conexion rechazada (nadie escucha en ese puerto); por UDP: tiempo agotado "
+                          "esperando al reloj");
+    QTest::newRow("acepta y no contesta")
+        << QStringLiteral("mudo") << tcp << QStringLiteral("tiempo agotado esperando al reloj");
+}
+
+// What the run log shows after "Fallo la conexion" is the control's own text.
+void TstControlZk::causaDeUnaConexionFallida()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, red);
+    QFETCH(QString, causa);
+
+    quint16 puerto = 0;
+    if (caso == QLatin1String("cerrado")) {
+        QTcpServer libre;
+        QVERIFY(libre.listen(QHostAddress::LocalHost));
+        puerto = libre.serverPort();
+    } else {
+        puerto = m_emulador->EscuchaTcp();
+        m_emulador->Con([&](DatosEmulador& d) {
+            d.opciones.clave = caso == QLatin1String("clave") ? 4321 : 0;
+            d.opciones.mudo = caso == QLatin1String("mudo");
+        });
+    }
+    m_control->FijaEsperaMs(1000);
+    m_control->FijaRed(ControlZk::Red(red));
+    QVERIFY(m_control->EstableceClaveComunicacion(1234));
+    QVERIFY(!m_control->ConectaTCP(QStringLiteral("127.0.0.1"), puerto));
+    QCOMPARE(m_control->UltimoFallo().descripcion, causa);
 }
 
 void TstControlZk::usuarios_data()

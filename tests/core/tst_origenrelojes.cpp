@@ -8,6 +8,7 @@
 #include "ProtocoloZk.h"
 #include "RelojesPrueba.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -250,6 +251,8 @@ private slots:
     void fallosDeConexion_data();
     void fallosDeConexion();
     void corteEnMediaLecturaSigueConElProximo();
+    void relojQueRetiene_data();
+    void relojQueRetiene();
     void numeroDeMaquinaNoNumerico_data();
     void numeroDeMaquinaNoNumerico();
     void familias_data();
@@ -569,17 +572,27 @@ void TstOrigenRelojes::fallosDeConexion_data()
     const QStringList conecta{
         F(QStringLiteral("  > Registrador: R1")), F(QStringLiteral(" > Conectando al registrador")),
         F(QStringLiteral(" > Fin conectando al registrador")), QStringLiteral("    - Fallo la conexion.")};
+    // When the control was asked, its failure says what to fix.
+    auto porque = [&conecta](const QString& causa) {
+        return conecta + QStringList{QStringLiteral("    - Causa: ") + causa};
+    };
     // The control refuses a key it cannot send; the close-down still saves.
     QTest::newRow("clave rechazada") << QStringLiteral("clave rechazada")
                                      << QStringList{F(QStringLiteral("  > Registrador: R1")),
                                                     F(QStringLiteral("  >> Error al establecer clave de conexion."))}
                                      << false << 1;
     // A key the clock does not take shows when connecting: that clock only.
-    QTest::newRow("clave equivocada") << QStringLiteral("clave equivocada") << conecta << true << 2;
+    QTest::newRow("clave equivocada") << QStringLiteral("clave equivocada")
+                                      << porque(QStringLiteral("el reloj rechazo la clave de comunicacion")) << true
+                                      << 2;
     QStringList puerto = conecta;
     puerto.insert(2, QStringLiteral("Error: 13. No coinciden los tipos (rel_tcp)"));
     QTest::newRow("puerto no numerico") << QStringLiteral("puerto no numerico") << puerto << true << 2;
-    QTest::newRow("nadie escucha") << QStringLiteral("nadie escucha") << conecta << true << 2;
+    QTest::newRow("nadie escucha") << QStringLiteral("nadie escucha")
+                                   << porque(QStringLiteral("conexion rechazada (nadie escucha en ese puerto)")) << true
+                                   << 2;
+    QTest::newRow("no contesta") << QStringLiteral("no contesta")
+                                 << porque(QStringLiteral("tiempo agotado esperando al reloj")) << true << 2;
 }
 
 void TstOrigenRelojes::fallosDeConexion()
@@ -600,11 +613,10 @@ void TstOrigenRelojes::fallosDeConexion()
         else if (caso == QLatin1String("nadie escucha"))
             r.rel_tcp = QStringLiteral("1");
     });
-    if (caso == QLatin1String("clave equivocada")) {
-        OpcionesEmulador o = e.Opciones();
-        o.clave = 1234;
-        e.Opciones(o);
-    }
+    OpcionesEmulador o = e.Opciones();
+    o.clave = caso == QLatin1String("clave equivocada") ? 1234 : 0;
+    o.mudo = caso == QLatin1String("no contesta");
+    e.Opciones(o);
     b.AgregaReloj(2);
     QVERIFY(b.Listo());
     EjecutaComunicacion(b.dep);
@@ -642,6 +654,8 @@ void TstOrigenRelojes::corteEnMediaLecturaSigueConElProximo()
              (QStringList{F(QStringLiteral("  > Registrador: R1")), F(QStringLiteral(" > Conectando al registrador")),
                           F(QStringLiteral(" > Fin conectando al registrador")),
                           F(QStringLiteral(" >> Evaluando si hay registraciones almacenadas")),
+                          QStringLiteral("    - No se pudieron leer las fichadas del registrador: lectura de fichadas: "
+                                         "enlace cortado"),
                           F(QStringLiteral(" grabando datos de ultima lectura en archivo cfg")),
                           QStringLiteral("    - Resultados: Leidas: 0. VX: 0. Txt: 0. Local: 0"), kDesconectado}));
     QCOMPARE(b.Quedan(0), 3);
@@ -650,6 +664,84 @@ void TstOrigenRelojes::corteEnMediaLecturaSigueConElProximo()
              (Lectura(QStringLiteral("R2"), 2) + QStringList{kBorrado, kDesconectado}));
     QCOMPARE(b.Quedan(1), 0);
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
+}
+
+void TstOrigenRelojes::relojQueRetiene_data()
+{
+    QTest::addColumn<int>("goteoMs");
+    QTest::addColumn<int>("viejasMs");
+    QTest::addColumn<bool>("otraSesion");
+    QTest::addColumn<quint16>("orden");         // the command whose answers are held; 0: all
+    QTest::addColumn<QStringList>("comienzos"); // R1's lines that say why, by their start, in order
+
+    const QString causa = QStringLiteral("    - Causa: tiempo agotado esperando al reloj");
+    const QString lectura =
+        QStringLiteral("    - No se pudieron leer las fichadas del registrador: lectura de fichadas: tiempo agotado "
+                       "esperando al reloj");
+    const QString lento = QStringLiteral(": la respuesta llegaba demasiado lenta (");
+    const QString viejas = QStringLiteral("; el reloj respondio ");
+    const QString sesion = QStringLiteral("; el reloj respondio 1 vez con otra sesion");
+    const quint16 lee = ProtocoloZk::CmdPreparaBuffer;
+    // One byte every 2 s: each byte comes well within the wait of one answer.
+    QTest::newRow("gotea todo") << 2000 << 0 << false << quint16(0) << QStringList{causa + lento};
+    QTest::newRow("gotea la lectura") << 2000 << 0 << false << lee << QStringList{lectura + lento};
+    QTest::newRow("numeros viejos siempre") << 0 << 300 << false << quint16(0) << QStringList{causa + viejas};
+    QTest::newRow("numeros viejos en la lectura") << 0 << 300 << false << lee << QStringList{lectura + viejas};
+    QTest::newRow("otra sesion en el estado")
+        << 0 << 0 << true << quint16(ProtocoloZk::CmdTamanos)
+        << QStringList{QStringLiteral("    - No se pudo leer la cantidad de fichadas del registrador: estado: tiempo "
+                                      "agotado esperando al reloj") +
+                           sesion,
+                       QStringLiteral("    - No se pudieron leer las fichadas del registrador: estado: tiempo agotado "
+                                      "esperando al reloj") +
+                           sesion};
+    QTest::newRow("otra sesion en la lectura") << 0 << 0 << true << lee << QStringList{lectura + sesion};
+}
+
+// A clock that answers too slowly, or with answers that are not ours, costs
+// the run a bounded wait: it is left as it was, the log says why, and the
+// next clock is read.
+void TstOrigenRelojes::relojQueRetiene()
+{
+    QFETCH(int, goteoMs);
+    QFETCH(int, viejasMs);
+    QFETCH(bool, otraSesion);
+    QFETCH(quint16, orden);
+    QFETCH(QStringList, comienzos);
+
+    Banco b;
+    b.cfg.ActualizarFechaHora = 1;
+    EmuladorReloj& e = b.AgregaReloj(2);
+    b.AgregaReloj(2);
+    QVERIFY(b.Listo());
+    OpcionesEmulador o = e.Opciones();
+    o.goteoMs = goteoMs;
+    o.viejasMs = viejasMs;
+    o.otraSesion = otraSesion;
+    o.ordenFalla = orden;
+    e.Opciones(o);
+    QElapsedTimer reloj;
+    reloj.start();
+    EjecutaComunicacion(b.dep);
+    // Only against a hang: with the 3 s wait each clock costs a few waits.
+    QVERIFY2(reloj.elapsed() < 60000, qPrintable(QString::number(reloj.elapsed())));
+
+    const QStringList log = b.LineasLog();
+    const QStringList bloque = Bloque(log, QStringLiteral("R1"));
+    qsizetype desde = 0;
+    for (const QString& comienzo : comienzos) {
+        while (desde < bloque.size() && !bloque[desde].startsWith(comienzo))
+            ++desde;
+        QVERIFY2(desde < bloque.size(), qPrintable(comienzo + QStringLiteral("\n") + bloque.join(QLatin1Char('\n'))));
+        ++desde;
+    }
+    QVERIFY(!bloque.contains(kBorrado));
+    QVERIFY(!b.Recibio(0, ProtocoloZk::CmdBorraFichadas));
+    QCOMPARE(b.Quedan(0), 2);
+    QCOMPARE(Bloque(log, QStringLiteral("R2")).mid(0, Lectura(QStringLiteral("R2"), 2).size() + 1),
+             Lectura(QStringLiteral("R2"), 2) + QStringList{kBorrado});
+    QCOMPARE(b.Quedan(1), 0);
+    QCOMPARE(log.last(), kFin);
 }
 
 void TstOrigenRelojes::numeroDeMaquinaNoNumerico_data()

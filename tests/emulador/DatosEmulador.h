@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <atomic>
 
 // The switches of the emulated clock. Tests change them between calls.
 struct OpcionesEmulador
@@ -24,6 +25,14 @@ struct OpcionesEmulador
     bool cortaEnLectura = false; // drop the link in the middle of the next bulk read (fires once)
     bool sumaErronea = false;    // DATA frames of bulk reads carry a wrong checksum
     int demoraMs = 0;            // wait this long before every answer
+    bool mudo = false;           // take every frame, answer none
+    // A clock that holds its client: these hit the answers to ordenFalla only,
+    // or every answer when it is 0 (CONNECT's too, but for otraSesion).
+    quint16 ordenFalla = 0;
+    int goteoMs = 0;         // TCP and serial: the answer trickles out goteoBytes at a time, this far apart
+    int goteoBytes = 1;      // bytes per drop of the trickle
+    int viejasMs = 0;        // instead of the answer, the previous reply number again and again, this far apart
+    bool otraSesion = false; // answers carry a session id that is not the client's
     // A punch that comes in while a client works (each fires once): stored just
     // after the next status answer, or just after the next punch read was answered.
     bool llegaTrasEstado = false;
@@ -36,6 +45,7 @@ struct DatosEmulador
 {
     QMutex cerrojo;
     OpcionesEmulador opciones;
+    std::atomic<bool> parando{false}; // ends an answer that is being held out
     QList<RegistrosZk::UsuarioZk> usuarios;
     QMap<QPair<quint16, int>, QByteArray> plantillas; // (uid, finger)
     QList<RegistrosZk::FichadaZk> fichadas;

@@ -17,6 +17,7 @@ EmuladorReloj::EmuladorReloj()
 
 EmuladorReloj::~EmuladorReloj()
 {
+    m_datos.parando = true;
     QMetaObject::invokeMethod(
         m_servidor, [this] { m_servidor->Para(); }, Qt::BlockingQueuedConnection);
     m_hilo.quit();

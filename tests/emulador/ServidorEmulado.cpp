@@ -93,6 +93,8 @@ bool ServidorEmulado::Atiende(SesionEmulada& sesion, const QByteArray& carga, Se
                 return false;
         }
         m_datos.ordenes.append(LeeU16(carga, 0));
+        if (m_datos.opciones.mudo)
+            return false;
         demora = m_datos.opciones.demoraMs;
     }
     if (demora > 0)
@@ -101,9 +103,44 @@ bool ServidorEmulado::Atiende(SesionEmulada& sesion, const QByteArray& carga, Se
     return true;
 }
 
-void ServidorEmulado::EscribeFlujo(const std::function<void(const QByteArray&)>& escribe,
-                                   const SesionEmulada::Respuesta& r)
+bool ServidorEmulado::Pausa(int ms, const std::function<bool()>& vivo) const
 {
+    for (int hecho = 0; hecho < ms; hecho += 10) {
+        if (m_datos.parando || !vivo())
+            return false;
+        QThread::msleep(ulong(qMin(10, ms - hecho)));
+    }
+    return !m_datos.parando && vivo();
+}
+
+void ServidorEmulado::EntregaLenta(const std::function<void(const QByteArray&)>& escribe,
+                                   const std::function<bool()>& vivo, const SesionEmulada::Respuesta& r, bool flujo)
+{
+    const QByteArray vieja = flujo ? EnvuelveTcp(r.cargas.value(0)) : r.cargas.value(0);
+    if (r.viejasMs > 0) {
+        // A clock that never gets to the answer: bounded only so a forgotten
+        // emulator cannot run forever.
+        for (int i = 0; i < 100000 && Pausa(r.viejasMs, vivo); ++i)
+            escribe(vieja);
+        return;
+    }
+    QByteArray todo;
+    for (const QByteArray& c : r.cargas)
+        todo += EnvuelveTcp(c);
+    for (qsizetype p = 0; p < todo.size(); p += r.goteoBytes) {
+        if (p > 0 && !Pausa(r.goteoMs, vivo))
+            return;
+        escribe(todo.mid(p, r.goteoBytes));
+    }
+}
+
+void ServidorEmulado::EscribeFlujo(const std::function<void(const QByteArray&)>& escribe,
+                                   const std::function<bool()>& vivo, const SesionEmulada::Respuesta& r)
+{
+    if (r.viejasMs > 0 || r.goteoMs > 0) {
+        EntregaLenta(escribe, vivo, r, true);
+        return;
+    }
     bool separadas = false;
     int fragmento = 0;
     {
@@ -189,7 +226,7 @@ void ServidorEmulado::LeeTcp(QTcpSocket* s)
                 while (s->bytesToWrite() > 0 && s->waitForBytesWritten(5000))
                     ;
             },
-            r);
+            [s] { return s->state() == QAbstractSocket::ConnectedState; }, r);
         if (r.corta || r.cierra) {
             s->disconnectFromHost();
             return;
@@ -213,6 +250,13 @@ void ServidorEmulado::LeeUdp()
         SesionEmulada::Respuesta r;
         if (!Atiende(*f->sesion, d.data(), r))
             continue;
+        if (r.viejasMs > 0) {
+            const QHostAddress a = d.senderAddress();
+            const quint16 p = d.senderPort();
+            EntregaLenta([this, a, p](const QByteArray& b) { m_udp->writeDatagram(b, a, p); }, [] { return true; }, r,
+                         false);
+            continue;
+        }
         const qsizetype enviar = r.corta ? r.cargas.size() / 2 : r.cargas.size();
         for (qsizetype i = 0; i < enviar; ++i) {
             m_udp->writeDatagram(r.cargas[i], d.senderAddress(), d.senderPort());
@@ -258,7 +302,7 @@ void ServidorEmulado::LeeSerie()
         SesionEmulada::Respuesta r;
         if (!Atiende(*m_serie->sesion, carga, r))
             continue;
-        EscribeFlujo([this](const QByteArray& b) { EscribeSerie(b); }, r);
+        EscribeFlujo([this](const QByteArray& b) { EscribeSerie(b); }, [] { return true; }, r);
         m_serie->muerto = r.corta;
     }
 }

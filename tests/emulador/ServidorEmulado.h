@@ -44,7 +44,13 @@ private:
     void LeeSerie();
     // The answer to one payload, or nothing when it is to be ignored.
     bool Atiende(SesionEmulada& sesion, const QByteArray& carga, SesionEmulada::Respuesta& r);
-    void EscribeFlujo(const std::function<void(const QByteArray&)>& escribe, const SesionEmulada::Respuesta& r);
+    void EscribeFlujo(const std::function<void(const QByteArray&)>& escribe, const std::function<bool()>& vivo,
+                      const SesionEmulada::Respuesta& r);
+    // Sends an answer that is held out (trickled or stale), as long as the
+    // client is there and the emulator is not stopping.
+    void EntregaLenta(const std::function<void(const QByteArray&)>& escribe, const std::function<bool()>& vivo,
+                      const SesionEmulada::Respuesta& r, bool flujo);
+    bool Pausa(int ms, const std::function<bool()>& vivo) const;
     void EscribeSerie(const QByteArray& bytes);
 
     DatosEmulador& m_datos;

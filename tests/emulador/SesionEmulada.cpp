@@ -138,6 +138,36 @@ SesionEmulada::Respuesta SesionEmulada::PlantillaPedida(const ProtocoloZk::Trama
 SesionEmulada::Respuesta SesionEmulada::Atiende(const QByteArray& carga)
 {
     QMutexLocker cerrojo(&m_datos.cerrojo);
+    Respuesta r = Responde(carga);
+    Entorpece(LeeU16(carga, 0), r);
+    return r;
+}
+
+void SesionEmulada::Entorpece(quint16 comando, Respuesta& r) const
+{
+    const OpcionesEmulador& o = m_datos.opciones;
+    if (r.cargas.isEmpty() || (o.ordenFalla != 0 && o.ordenFalla != comando))
+        return;
+    r.goteoMs = o.goteoMs;
+    r.goteoBytes = qMax(1, o.goteoBytes);
+    if (o.otraSesion && comando != CmdConecta) {
+        for (QByteArray& c : r.cargas) {
+            PoneU16(c, 4, quint16(LeeU16(c, 4) ^ 0x5A5A));
+            PoneU16(c, 2, Suma(c));
+        }
+    }
+    if (o.viejasMs > 0) {
+        QByteArray vieja = r.cargas.first();
+        PoneU16(vieja, 6, quint16(LeeU16(vieja, 6) - 1));
+        PoneU16(vieja, 2, Suma(vieja));
+        r.cargas = {vieja};
+        r.viejasMs = o.viejasMs;
+        r.cierra = false;
+    }
+}
+
+SesionEmulada::Respuesta SesionEmulada::Responde(const QByteArray& carga)
+{
     Respuesta r;
     ProtocoloZk::Trama t;
     if (!LeeCarga(carga, t))

@@ -12,6 +12,9 @@ public:
         QList<QByteArray> cargas;
         bool corta = false;  // send only part of it, then drop the link
         bool cierra = false; // close the link after sending it
+        int goteoMs = 0;     // trickle it out goteoBytes at a time
+        int goteoBytes = 1;
+        int viejasMs = 0; // send cargas[0] again and again instead, this far apart
     };
 
     SesionEmulada(DatosEmulador& datos, bool datagramas) : m_datos(datos), m_datagramas(datagramas) {}
@@ -20,6 +23,9 @@ public:
     Respuesta Atiende(const QByteArray& carga);
 
 private:
+    Respuesta Responde(const QByteArray& carga);
+    // The holding faults of the options, on the answer to command.
+    void Entorpece(quint16 comando, Respuesta& r) const;
     QByteArray Trama(quint16 comando, const QByteArray& datos = {}) const;
     // DATA frames of at most one datagram each, unless the data goes whole (one-shot).
     void Datos(Respuesta& r, const QByteArray& datos, bool entero = false) const;
