@@ -3,9 +3,13 @@
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,9 +19,137 @@ QString NombreNuevo()
     return QStringLiteral("quorvik-local-%1").arg(++contador);
 }
 
+QString UriLocal(const QString& rutaAbsoluta)
+{
+    // mode=rw: a file that went away meanwhile is never created anew.
+    return QUrl::fromLocalFile(rutaAbsoluta).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+// The one idle connection of the process. SQLite folds the write-ahead log
+// into the file, syncs it twice and deletes it whenever the last connection
+// to a file closes; with this one open underneath, an operation's close is
+// only a close. It runs no statement after its own first read, which is what
+// puts it in the log's mode and holds the file's shared lock; it never holds
+// a snapshot, so it blocks no checkpoint. Its last close at exit is the one
+// that folds the log in.
+class ConexionEnReposo
+{
+public:
+    ~ConexionEnReposo() { Suelta(); }
+
+    // True when it has just opened the file, which it did not hold before.
+    bool Sostiene(const QString& rutaAbsoluta)
+    {
+        struct stat st{};
+        if (::stat(QFile::encodeName(rutaAbsoluta).constData(), &st) != 0)
+            return false;
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        // The same path may name a new file, put there by a copy or a restore.
+        if (m_db && m_ruta == rutaAbsoluta && m_dispositivo == st.st_dev && m_nodo == st.st_ino)
+            return false;
+        CierraSinCerrojo();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(UriLocal(rutaAbsoluta).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* sonda = nullptr;
+        bool leida = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &sonda, nullptr) == SQLITE_OK &&
+                     sqlite3_step(sonda) == SQLITE_ROW;
+        sqlite3_finalize(sonda);
+        if (!leida) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        m_db = db;
+        m_ruta = rutaAbsoluta;
+        m_dispositivo = st.st_dev;
+        m_nodo = st.st_ino;
+        return true;
+    }
+
+    void Suelta()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        CierraSinCerrojo();
+    }
+
+private:
+    void CierraSinCerrojo()
+    {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_ruta.clear();
+    }
+
+    std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    QString m_ruta;
+    dev_t m_dispositivo = 0;
+    ino_t m_nodo = 0;
+};
+
+ConexionEnReposo& EnReposo()
+{
+    static ConexionEnReposo c;
+    return c;
+}
+
+// The files that connections committing without waiting for the disk have
+// opened since their last full checkpoint.
+class SinAsegurar
+{
+public:
+    void Anota(const QString& rutaAbsoluta)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_rutas.insert(rutaAbsoluta);
+    }
+    QSet<QString> Pendientes()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        return m_rutas;
+    }
+    void Asegurada(const QString& rutaAbsoluta)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_rutas.remove(rutaAbsoluta);
+    }
+
+private:
+    std::mutex m_mutex;
+    QSet<QString> m_rutas;
+};
+
+SinAsegurar& PendientesDeAsegurar()
+{
+    static SinAsegurar s;
+    return s;
+}
+
+// Files delivered before the person lookup had its index get it the first time
+// the program opens them. Only speed depends on it, so a file that refuses it
+// (read-only, busy) is used as it is.
+void CreaIndicesQueFaltan(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("create index if not exists personas_numero on personas (per_numero)"));
+}
+
 } // namespace
 
-ConexionLocal::ConexionLocal(QString ruta) : m_ruta(std::move(ruta)), m_nombre(NombreNuevo()) {}
+void SueltaBaseLocalEnReposo()
+{
+    EnReposo().Suelta();
+}
+
+ConexionLocal::ConexionLocal(QString ruta, Commit commit)
+    : m_ruta(std::move(ruta)), m_nombre(NombreNuevo()), m_commit(commit)
+{
+}
 
 ConexionLocal::~ConexionLocal()
 {
@@ -35,9 +167,7 @@ Fallo ConexionLocal::Abre()
     Fallo sonda;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        const QString uri =
-            QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
-        db.setDatabaseName(uri);
+        db.setDatabaseName(UriLocal(fi.absoluteFilePath()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             const QString d = db.lastError().text();
@@ -52,11 +182,17 @@ Fallo ConexionLocal::Abre()
             sonda = Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
         } else {
             q.exec(QStringLiteral("pragma journal_mode=WAL"));
+            q.exec(m_commit == Commit::Durable ? QStringLiteral("pragma synchronous=FULL")
+                                               : QStringLiteral("pragma synchronous=NORMAL"));
+            if (m_commit == Commit::SinEsperarDisco)
+                PendientesDeAsegurar().Anota(fi.absoluteFilePath());
         }
     }
     // Closed only once the handles above are gone, or QtSql keeps the connection.
     if (sonda)
         Cierra();
+    else if (EnReposo().Sostiene(fi.absoluteFilePath()))
+        CreaIndicesQueFaltan(Db());
     return sonda;
 }
 
@@ -70,6 +206,43 @@ void ConexionLocal::Cierra()
     }
     QSqlDatabase::removeDatabase(m_nombre);
     m_abierta = false;
+}
+
+namespace {
+
+Fallo CheckpointCompleto(const QString& ruta)
+{
+    ConexionLocal c(ruta);
+    if (Fallo f = c.Abre())
+        return f;
+    // A full checkpoint waits for readers on an older snapshot, copies every
+    // committed page into the file and syncs it: then nothing lives only in
+    // the log. A reader that outlasts the busy timeout leaves it unfinished.
+    QSqlQuery q(c.Db());
+    if (!q.exec(QStringLiteral("pragma wal_checkpoint(FULL)")))
+        return FalloSql(q.lastError());
+    if (q.next() && q.value(0).toInt() != 0)
+        return Fallo::de(Fallo::Generico,
+                         QStringLiteral("La base de datos esta en uso; no se pudo llevar al disco lo grabado."));
+    return {};
+}
+
+} // namespace
+
+Fallo AseguraBaseLocal()
+{
+    // Every file, not only the current one: the path may have changed since.
+    for (const QString& ruta : PendientesDeAsegurar().Pendientes()) {
+        if (Fallo f = CheckpointCompleto(ruta)) {
+            // A file that is gone can hold nothing any more: it fails this
+            // once and is not asked for again.
+            if (!QFileInfo::exists(ruta))
+                PendientesDeAsegurar().Asegurada(ruta);
+            return f;
+        }
+        PendientesDeAsegurar().Asegurada(ruta);
+    }
+    return {};
 }
 
 Fallo FalloSql(const QSqlError& e)
