@@ -79,8 +79,16 @@ public:
 private:
     void CierraSinCerrojo()
     {
-        if (m_db)
-            sqlite3_close_v2(m_db);
+        if (!m_db)
+            return;
+        // The last close folds the log in and deletes it by its name. When
+        // another file has taken the path, that name is the new file's log,
+        // which must be left alone; the old file keeps its log beside it.
+        struct stat st{};
+        if (::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || st.st_dev != m_dispositivo ||
+            st.st_ino != m_nodo)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
         m_ruta.clear();
     }
@@ -232,17 +240,20 @@ Fallo CheckpointCompleto(const QString& ruta)
 Fallo AseguraBaseLocal()
 {
     // Every file, not only the current one: the path may have changed since.
+    Fallo primero;
     for (const QString& ruta : PendientesDeAsegurar().Pendientes()) {
         if (Fallo f = CheckpointCompleto(ruta)) {
             // A file that is gone can hold nothing any more: it fails this
             // once and is not asked for again.
             if (!QFileInfo::exists(ruta))
                 PendientesDeAsegurar().Asegurada(ruta);
-            return f;
+            if (!primero)
+                primero = f;
+            continue;
         }
         PendientesDeAsegurar().Asegurada(ruta);
     }
-    return {};
+    return primero;
 }
 
 Fallo FalloSql(const QSqlError& e)

@@ -138,6 +138,7 @@ void TstCorridaInterrumpida::nadaSePierde_data()
     QTest::addColumn<QString>("linea"); // the run is killed once its log shows this text
     QTest::addColumn<int>("vez");       // for the n-th time
     QTest::newRow("descargando el primero") << QStringLiteral(" >> Se recibe un registro del reloj") << 3;
+    QTest::newRow("tras la ultima fichada del primero") << QStringLiteral(" >> fin ciclo descarga de fichadas") << 1;
     QTest::newRow("con los resultados del primero") << QStringLiteral("    - Resultados: ") << 1;
     QTest::newRow("borrado el primero") << QStringLiteral("Borrado de registraciones exitoso") << 1;
     QTest::newRow("conectando el segundo") << QStringLiteral("  > Registrador: R2") << 1;
