@@ -37,15 +37,19 @@ class ConexionEnReposo
 public:
     ~ConexionEnReposo() { Suelta(); }
 
-    // True when it has just opened the file, which it did not hold before.
-    bool Sostiene(const QString& rutaAbsoluta)
+    // Whether it holds this very file: the same path may name a new file, put
+    // there by a copy or a restore.
+    bool Sostenida(const QString& rutaAbsoluta, const struct stat& st)
     {
-        struct stat st{};
-        if (::stat(QFile::encodeName(rutaAbsoluta).constData(), &st) != 0)
-            return false;
         const std::lock_guard<std::mutex> cerrojo(m_mutex);
-        // The same path may name a new file, put there by a copy or a restore.
-        if (m_db && m_ruta == rutaAbsoluta && m_dispositivo == st.st_dev && m_nodo == st.st_ino)
+        return SostenidaSinCerrojo(rutaAbsoluta, st);
+    }
+
+    // True when it has just opened the file, which it did not hold before.
+    bool Sostiene(const QString& rutaAbsoluta, const struct stat& st)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        if (SostenidaSinCerrojo(rutaAbsoluta, st))
             return false;
         CierraSinCerrojo();
         sqlite3* db = nullptr;
@@ -77,6 +81,11 @@ public:
     }
 
 private:
+    bool SostenidaSinCerrojo(const QString& rutaAbsoluta, const struct stat& st) const
+    {
+        return m_db && m_ruta == rutaAbsoluta && m_dispositivo == st.st_dev && m_nodo == st.st_ino;
+    }
+
     void CierraSinCerrojo()
     {
         if (!m_db)
@@ -167,15 +176,18 @@ ConexionLocal::~ConexionLocal()
 Fallo ConexionLocal::Abre()
 {
     Cierra();
-    const QFileInfo fi(m_ruta);
     // SQLite would happily create a missing file or open a folder lazily.
-    if (m_ruta.isEmpty() || !fi.exists() || !fi.isFile())
+    struct stat st{};
+    if (m_ruta.isEmpty() || ::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el archivo de base de datos."));
+    const QString absoluta = QFileInfo(m_ruta).absoluteFilePath();
+    // A file the process holds is in the log's mode already; the mode stays with the file.
+    const bool enModoLog = EnReposo().Sostenida(absoluta, st);
 
     Fallo sonda;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        db.setDatabaseName(UriLocal(fi.absoluteFilePath()));
+        db.setDatabaseName(UriLocal(absoluta));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             const QString d = db.lastError().text();
@@ -189,17 +201,18 @@ Fallo ConexionLocal::Abre()
             const QString d = q.lastError().text();
             sonda = Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
         } else {
-            q.exec(QStringLiteral("pragma journal_mode=WAL"));
+            if (!enModoLog)
+                q.exec(QStringLiteral("pragma journal_mode=WAL"));
             q.exec(m_commit == Commit::Durable ? QStringLiteral("pragma synchronous=FULL")
                                                : QStringLiteral("pragma synchronous=NORMAL"));
             if (m_commit == Commit::SinEsperarDisco)
-                PendientesDeAsegurar().Anota(fi.absoluteFilePath());
+                PendientesDeAsegurar().Anota(absoluta);
         }
     }
     // Closed only once the handles above are gone, or QtSql keeps the connection.
     if (sonda)
         Cierra();
-    else if (EnReposo().Sostiene(fi.absoluteFilePath()))
+    else if (!enModoLog && EnReposo().Sostiene(absoluta, st))
         CreaIndicesQueFaltan(Db());
     return sonda;
 }
