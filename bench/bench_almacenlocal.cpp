@@ -177,16 +177,17 @@ public:
         if (sqlite3_open_v2(ruta.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return;
         sqlite3_busy_timeout(m_db, 5000);
-        m_listo = Corre("pragma journal_mode=WAL") && Corre("pragma synchronous=FULL") &&
-                  Prepara(m_persona, "select idpersona from personas where per_numero = ?") &&
-                  Prepara(m_mismoDia, "select 1 from fichadas where fichada_numero = ? and fichada_fecha = ? "
-                                      "and fichada_hora between ? and ? limit 1") &&
-                  Prepara(m_dosDias, "select 1 from fichadas where fichada_numero = ? and fichada_fecha = ? "
-                                     "and fichada_hora between ? and 1440 union all select 1 from fichadas where "
-                                     "fichada_numero = ? and fichada_fecha = ? and fichada_hora between 0 and ? limit 1") &&
-                  Prepara(m_inserta, "insert into fichadas (fichada_fecha, fichada_hora, fichada_numero, "
-                                     "fichada_registrador, fichada_estado, fichada_evento, fichada_idpersona) "
-                                     "values (?, ?, ?, ?, 'N', ?, ?)");
+        m_listo =
+            Corre("pragma journal_mode=WAL") && Corre("pragma synchronous=FULL") &&
+            Prepara(m_persona, "select idpersona from personas where per_numero = ?") &&
+            Prepara(m_mismoDia, "select 1 from fichadas where fichada_numero = ? and fichada_fecha = ? "
+                                "and fichada_hora between ? and ? limit 1") &&
+            Prepara(m_dosDias, "select 1 from fichadas where fichada_numero = ? and fichada_fecha = ? "
+                               "and fichada_hora between ? and 1440 union all select 1 from fichadas where "
+                               "fichada_numero = ? and fichada_fecha = ? and fichada_hora between 0 and ? limit 1") &&
+            Prepara(m_inserta, "insert into fichadas (fichada_fecha, fichada_hora, fichada_numero, "
+                               "fichada_registrador, fichada_estado, fichada_evento, fichada_idpersona) "
+                               "values (?, ?, ?, ?, 'N', ?, ?)");
     }
     ~BucleSqlite()
     {

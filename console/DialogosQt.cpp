@@ -1,6 +1,6 @@
 #include "DialogosQt.h"
-#include "BaseLocal.h"
 
+#include "BaseLocal.h"
 #include "ElectorArchivo.h"
 #include "frmODBC.h"
 

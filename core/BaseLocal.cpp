@@ -93,7 +93,9 @@ private:
         // The last close folds the log in and deletes it by its name. When
         // another file has taken the path, that name is the new file's log,
         // which must be left alone; the old file keeps its log beside it.
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || st.st_dev != m_dispositivo ||
             st.st_ino != m_nodo)
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -177,7 +179,9 @@ Fallo ConexionLocal::Abre()
 {
     Cierra();
     // SQLite would happily create a missing file or open a folder lazily.
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (m_ruta.isEmpty() || ::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el archivo de base de datos."));
     const QString absoluta = QFileInfo(m_ruta).absoluteFilePath();
