@@ -1,12 +1,18 @@
 // Punches per second through GrabaFichadaLocal into a fichadas table that already
-// holds many rows, with one connection per punch as the program opens it.
+// holds many rows, with one connection per punch as the program opens it, and
+// beside it the same work done by hand on one open SQLite connection: the
+// person lookup, the duplicate test and the insert in one write transaction
+// per punch, each committed durably.
 //   bench_almacenlocal            the cases up to 100 000 punches into 100 000 rows
 //   bench_almacenlocal --completo also 100 000 punches into 1 000 000 rows
+//   bench_almacenlocal --filas N --fichadas M [--solo almacen|sqlite]
+//                                 one case (to count system calls from outside)
 #include "AlmacenLocal.h"
 #include "BaseLocal.h"
 #include "Configuracion.h"
 #include "EntornoEscritura.h"
 #include "Fichada.h"
+#include "FormatoNumero.h"
 #include "FuenteTiempo.h"
 #include "LogCorrida.h"
 
@@ -17,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +134,8 @@ double MicrosegundosPorSync(const QString& ruta)
     return t.nsecsElapsed() / 1e3 / veces;
 }
 
+Fichada FichadaNumero(int i, qint16 digitos);
+
 struct Resultado
 {
     double porSegundo = 0;
@@ -142,20 +151,171 @@ Resultado Graba(const QString& ruta, int n, qint16 ventana)
     LogContado log;
     RelojSistema reloj;
     EntornoEscritura e{cfg, log, QString(), reloj};
-    // Late on new year's eve, so the windows cross midnight and the year end too.
-    const QDateTime inicio(QDate(2009, 12, 31), QTime(23, 0));
     Resultado r;
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < n; ++i) {
-        const QDateTime m = inicio.addSecs(600LL * (i / kTarjetas));
-        Fichada f = ArmaFichada(m.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), Tarjeta(i), QStringLiteral("1"),
-                                QStringLiteral("0"), cfg.DigitosTarjeta);
+        Fichada f = FichadaNumero(i, cfg.DigitosTarjeta);
         if (GrabaFichadaLocal(f, e))
+            ++r.insertadas;
+    }
+    // What the run does before a clear: a figure without it would count
+    // punches that are not on the disk yet.
+    if (AseguraBaseLocal())
+        r.insertadas = -1;
+    r.porSegundo = n / (t.nsecsElapsed() / 1e9);
+    return r;
+}
+
+// The store's work on one connection opened once, with the statements
+// prepared once; every punch is its own durable write transaction.
+class BucleSqlite
+{
+public:
+    explicit BucleSqlite(const QString& ruta)
+    {
+        if (sqlite3_open_v2(ruta.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(m_db, 5000);
+        m_listo =
+            Corre("pragma journal_mode=WAL") && Corre("pragma synchronous=FULL") &&
+            Prepara(m_persona, "select idpersona from personas where per_numero = ?") &&
+            Prepara(m_mismoDia, "select 1 from fichadas where fichada_numero = ? and fichada_fecha = ? "
+                                "and fichada_hora between ? and ? limit 1") &&
+            Prepara(m_dosDias, "select 1 from fichadas where fichada_numero = ? and fichada_fecha = ? "
+                               "and fichada_hora between ? and 1440 union all select 1 from fichadas where "
+                               "fichada_numero = ? and fichada_fecha = ? and fichada_hora between 0 and ? limit 1") &&
+            Prepara(m_inserta, "insert into fichadas (fichada_fecha, fichada_hora, fichada_numero, "
+                               "fichada_registrador, fichada_estado, fichada_evento, fichada_idpersona) "
+                               "values (?, ?, ?, ?, 'N', ?, ?)");
+    }
+    ~BucleSqlite()
+    {
+        for (sqlite3_stmt* s : {m_persona, m_mismoDia, m_dosDias, m_inserta})
+            sqlite3_finalize(s);
+        sqlite3_close_v2(m_db);
+    }
+    bool Listo() const { return m_listo; }
+
+    // -1 inserted, 0 duplicate, 1 failure.
+    int Graba(const Fichada& f, qint16 minutos)
+    {
+        if (!Corre("begin immediate"))
+            return 1;
+        const int r = Pasos(f, minutos);
+        if (r == 1 || !Corre("commit")) {
+            Corre("rollback");
+            return 1;
+        }
+        return r;
+    }
+
+private:
+    int Pasos(const Fichada& f, qint16 minutos)
+    {
+        sqlite3_int64 idPersona = -1;
+        sqlite3_bind_int64(m_persona, 1, DigitosIniciales(f.tarjeta));
+        if (sqlite3_step(m_persona) == SQLITE_ROW)
+            idPersona = sqlite3_column_int64(m_persona, 0);
+        sqlite3_reset(m_persona);
+
+        const QByteArray tarjeta = f.tarjeta.toUtf8();
+        const QByteArray d = FechaOcho(f.fecha).toUtf8();
+        const int h = HoraAMinutos(f.hora);
+        QString fechaHora = f.fechaHora;
+        const QString inicio = RestaMinutosDuplicado(fechaHora, minutos);
+        const QByteArray d0 = FechaOcho(inicio).toUtf8();
+        const int h0 = HoraAMinutos(inicio.mid(11, 5));
+        sqlite3_stmt* dup = d0 < d ? m_dosDias : m_mismoDia;
+        Texto(dup, 1, tarjeta);
+        if (dup == m_dosDias) {
+            Texto(dup, 2, d0);
+            sqlite3_bind_int(dup, 3, h0);
+            Texto(dup, 4, tarjeta);
+            Texto(dup, 5, d);
+            sqlite3_bind_int(dup, 6, h);
+        } else {
+            Texto(dup, 2, d);
+            sqlite3_bind_int(dup, 3, h0);
+            sqlite3_bind_int(dup, 4, h);
+        }
+        const int paso = sqlite3_step(dup);
+        sqlite3_reset(dup);
+        if (paso == SQLITE_ROW)
+            return 0;
+        if (paso != SQLITE_DONE)
+            return 1;
+
+        const QByteArray registrador = f.registrador.toUtf8();
+        const QByteArray evento = f.evento.toUtf8();
+        Texto(m_inserta, 1, d);
+        sqlite3_bind_int(m_inserta, 2, h);
+        Texto(m_inserta, 3, tarjeta);
+        Texto(m_inserta, 4, registrador);
+        Texto(m_inserta, 5, evento);
+        sqlite3_bind_int64(m_inserta, 6, idPersona);
+        const bool hecho = sqlite3_step(m_inserta) == SQLITE_DONE;
+        sqlite3_reset(m_inserta);
+        return hecho ? -1 : 1;
+    }
+
+    static QString FechaOcho(const QString& ddmmyyyy)
+    {
+        return ddmmyyyy.mid(6, 4) + ddmmyyyy.mid(3, 2) + ddmmyyyy.mid(0, 2);
+    }
+    static void Texto(sqlite3_stmt* s, int i, const QByteArray& v)
+    {
+        sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    bool Corre(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Prepara(sqlite3_stmt*& s, const char* sql)
+    {
+        return sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK;
+    }
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_persona = nullptr;
+    sqlite3_stmt* m_mismoDia = nullptr;
+    sqlite3_stmt* m_dosDias = nullptr;
+    sqlite3_stmt* m_inserta = nullptr;
+    bool m_listo = false;
+};
+
+// The punches of both loops: late on new year's eve, so the windows cross
+// midnight and the year end too.
+Fichada FichadaNumero(int i, qint16 digitos)
+{
+    static const QDateTime inicio(QDate(2009, 12, 31), QTime(23, 0));
+    const QDateTime m = inicio.addSecs(600LL * (i / kTarjetas));
+    return ArmaFichada(m.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), Tarjeta(i), QStringLiteral("1"),
+                       QStringLiteral("0"), digitos);
+}
+
+Resultado GrabaSqlite(const QString& ruta, int n, qint16 ventana)
+{
+    Resultado r;
+    BucleSqlite b(ruta);
+    if (!b.Listo())
+        return r;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        const Fichada f = FichadaNumero(i, 5);
+        if (b.Graba(f, ventana) == -1)
             ++r.insertadas;
     }
     r.porSegundo = n / (t.nsecsElapsed() / 1e9);
     return r;
+}
+
+// A fresh copy of the model, so each loop starts from the same rows.
+QString Copia(const QTemporaryDir& dir, const QString& modelo, const char* nombre)
+{
+    const QString ruta = dir.filePath(QLatin1String(nombre));
+    for (const char* sufijo : {"", "-wal", "-shm"})
+        QFile::remove(ruta + QLatin1String(sufijo));
+    QFile::copy(modelo, ruta);
+    return ruta;
 }
 
 } // namespace
@@ -163,12 +323,21 @@ Resultado Graba(const QString& ruta, int n, qint16 ventana)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool completo = app.arguments().contains(QStringLiteral("--completo"));
+    const QStringList args = app.arguments();
+    const bool completo = args.contains(QStringLiteral("--completo"));
+    auto valor = [&](const char* nombre) {
+        const qsizetype i = args.indexOf(QLatin1String(nombre));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    const QString solo = valor("--solo");
     QTemporaryDir dir;
-    const QList<int> previas{0, 100000, 1000000};
-    const QList<int> cantidades{10000, 100000};
-
-    {
+    QList<int> previas{0, 100000, 1000000};
+    QList<int> cantidades{10000, 100000};
+    const bool unCaso = !valor("--filas").isEmpty();
+    if (unCaso) {
+        previas = {valor("--filas").toInt()};
+        cantidades = {valor("--fichadas").toInt()};
+    } else {
         // What the store cannot go below: opening and closing its connection, and
         // one flush of a file to the disk.
         const QString vacia = dir.filePath(QStringLiteral("vacia.mdb"));
@@ -177,23 +346,29 @@ int main(int argc, char** argv)
         std::printf("apertura y cierre de la conexion: %.0f por segundo (%.0f us)\n", aperturas, 1e6 / aperturas);
         std::printf("fdatasync de un archivo: %.0f us\n", MicrosegundosPorSync(dir.filePath(QStringLiteral("sync"))));
     }
-    std::printf("%10s %10s %12s %10s\n", "filas", "fichadas", "fichadas/s", "insertadas");
+    std::printf("%10s %10s %12s %12s %8s %10s\n", "filas", "fichadas", "almacen/s", "sqlite/s", "razon", "insertadas");
     for (const int filas : previas) {
         const QString modelo = dir.filePath(QStringLiteral("modelo-%1.mdb").arg(filas));
         if (CreaBaseLocalVacia(modelo) || !Llena(modelo, filas)) {
             std::fprintf(stderr, "no se pudo preparar la base de %d filas\n", filas);
             return 1;
         }
-        if (filas == previas.last())
+        SueltaBaseLocalEnReposo();
+        if (filas == previas.last() && !unCaso)
             Plan(modelo);
         for (const int n : cantidades) {
-            if (n == 100000 && filas == 1000000 && !completo)
+            if (n == 100000 && filas == 1000000 && !completo && !unCaso)
                 continue;
-            const QString ruta = dir.filePath(QStringLiteral("quorvik.mdb"));
-            QFile::remove(ruta);
-            QFile::copy(modelo, ruta);
-            const Resultado r = Graba(ruta, n, 5);
-            std::printf("%10d %10d %12.0f %10d\n", filas, n, r.porSegundo, r.insertadas);
+            Resultado almacen, sqlite;
+            if (solo != QLatin1String("sqlite")) {
+                almacen = Graba(Copia(dir, modelo, "quorvik.mdb"), n, 5);
+                SueltaBaseLocalEnReposo();
+            }
+            if (solo != QLatin1String("almacen"))
+                sqlite = GrabaSqlite(Copia(dir, modelo, "sqlite.mdb"), n, 5);
+            std::printf("%10d %10d %12.0f %12.0f %8.2f %5d/%d\n", filas, n, almacen.porSegundo, sqlite.porSegundo,
+                        sqlite.porSegundo > 0 ? almacen.porSegundo / sqlite.porSegundo : 0.0, almacen.insertadas,
+                        sqlite.insertadas);
             std::fflush(stdout);
         }
     }

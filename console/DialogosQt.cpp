@@ -1,5 +1,6 @@
 #include "DialogosQt.h"
 
+#include "BaseLocal.h"
 #include "ElectorArchivo.h"
 #include "frmODBC.h"
 
@@ -61,5 +62,9 @@ QString DialogosQt::MuestraFrmODBC()
     frmODBC dialogo(m_carpetaPrograma, cajas, elector, m_padre);
     cajas.FijaPadre(&dialogo);
     dialogo.exec();
-    return dialogo.RutaElegida();
+    const QString ruta = dialogo.RutaElegida();
+    // The file the process held open for the old path is let go with it.
+    if (!ruta.isEmpty())
+        SueltaBaseLocalEnReposo();
+    return ruta;
 }

@@ -129,7 +129,7 @@ qint16 GrabaFichadaLocal(Fichada& f, EntornoEscritura& e)
     bool insertada = false;
     Fallo fallo;
     {
-        ConexionLocal c(e.cfg.DirQuorvikBD);
+        ConexionLocal c(e.cfg.DirQuorvikBD, ConexionLocal::Commit::SinEsperarDisco);
         fallo = c.Abre();
         if (!fallo)
             fallo = AlmacenaEnTransaccion(c, f, e.cfg.MinutosDuplicado, insertada, sentencia);

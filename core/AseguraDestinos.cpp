@@ -1,5 +1,6 @@
 #include "AseguraDestinos.h"
 
+#include "BaseLocal.h"
 #include "Configuracion.h"
 #include "ContextoCorrida.h"
 #include "DependenciasCorrida.h"
@@ -9,7 +10,12 @@
 
 #include <QFileInfo>
 
-Fallo AseguraDestinos(ContextoCorrida& ctx, const QString& archivoReloj)
+namespace {
+
+const QString kBaseLocal = QStringLiteral("la base local");
+const QString kArchivoTexto = QStringLiteral("el archivo de texto");
+
+Fallo AseguraTexto(ContextoCorrida& ctx, const QString& archivoReloj)
 {
     if (ctx.cfg.LinkTXT == 0)
         return {};
@@ -42,4 +48,22 @@ Fallo AseguraDestinos(ContextoCorrida& ctx, const QString& archivoReloj)
         }
     }
     return {};
+}
+
+} // namespace
+
+NoAsegurado AseguraDestinos(ContextoCorrida& ctx, const QString& archivoReloj)
+{
+    if (Fallo f = AseguraBaseLocal())
+        return {f, kBaseLocal};
+    if (Fallo f = AseguraTexto(ctx, archivoReloj))
+        return {f, kArchivoTexto};
+    return {};
+}
+
+void AseguraAlCerrar(ContextoCorrida& ctx)
+{
+    if (Fallo f = AseguraBaseLocal())
+        ctx.log.LineaSimple(QStringLiteral("    - No se pudo asegurar ") + kBaseLocal + QStringLiteral(": ") +
+                            TextoFallo(f));
 }

@@ -3,9 +3,13 @@
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,9 +31,156 @@ Fallo FalloDeApertura(const QSqlError& e, const QString& siNoDice)
     return Fallo::de(Fallo::Generico, d.isEmpty() ? siNoDice : d);
 }
 
+QString UriLocal(const QString& rutaAbsoluta)
+{
+    // mode=rw: a file that went away meanwhile is never created anew.
+    return QUrl::fromLocalFile(rutaAbsoluta).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+// The one idle connection of the process. SQLite folds the write-ahead log
+// into the file, syncs it twice and deletes it whenever the last connection
+// to a file closes; with this one open underneath, an operation's close is
+// only a close. It runs no statement after its own first read, which is what
+// puts it in the log's mode and holds the file's shared lock; it never holds
+// a snapshot, so it blocks no checkpoint. Its last close at exit is the one
+// that folds the log in.
+class ConexionEnReposo
+{
+public:
+    ~ConexionEnReposo() { Suelta(); }
+
+    // Whether it holds this very file: the same path may name a new file, put
+    // there by a copy or a restore.
+    bool Sostenida(const QString& rutaAbsoluta, const struct stat& st)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        return SostenidaSinCerrojo(rutaAbsoluta, st);
+    }
+
+    // True when it has just opened the file, which it did not hold before.
+    bool Sostiene(const QString& rutaAbsoluta, const struct stat& st)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        if (SostenidaSinCerrojo(rutaAbsoluta, st))
+            return false;
+        CierraSinCerrojo();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(UriLocal(rutaAbsoluta).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* sonda = nullptr;
+        bool leida = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &sonda, nullptr) == SQLITE_OK &&
+                     sqlite3_step(sonda) == SQLITE_ROW;
+        sqlite3_finalize(sonda);
+        if (!leida) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        m_db = db;
+        m_ruta = rutaAbsoluta;
+        m_dispositivo = st.st_dev;
+        m_nodo = st.st_ino;
+        return true;
+    }
+
+    void Suelta()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        CierraSinCerrojo();
+    }
+
+private:
+    bool SostenidaSinCerrojo(const QString& rutaAbsoluta, const struct stat& st) const
+    {
+        return m_db && m_ruta == rutaAbsoluta && m_dispositivo == st.st_dev && m_nodo == st.st_ino;
+    }
+
+    void CierraSinCerrojo()
+    {
+        if (!m_db)
+            return;
+        // The last close folds the log in and deletes it by its name. When
+        // another file has taken the path, that name is the new file's log,
+        // which must be left alone; the old file keeps its log beside it.
+        struct stat st
+        {
+        };
+        if (::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || st.st_dev != m_dispositivo ||
+            st.st_ino != m_nodo)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_ruta.clear();
+    }
+
+    std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    QString m_ruta;
+    dev_t m_dispositivo = 0;
+    ino_t m_nodo = 0;
+};
+
+ConexionEnReposo& EnReposo()
+{
+    static ConexionEnReposo c;
+    return c;
+}
+
+// The files that connections committing without waiting for the disk have
+// opened since their last full checkpoint.
+class SinAsegurar
+{
+public:
+    void Anota(const QString& rutaAbsoluta)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_rutas.insert(rutaAbsoluta);
+    }
+    QSet<QString> Pendientes()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        return m_rutas;
+    }
+    void Asegurada(const QString& rutaAbsoluta)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_rutas.remove(rutaAbsoluta);
+    }
+
+private:
+    std::mutex m_mutex;
+    QSet<QString> m_rutas;
+};
+
+SinAsegurar& PendientesDeAsegurar()
+{
+    static SinAsegurar s;
+    return s;
+}
+
+// Files delivered before the person lookup had its index get it the first time
+// the program opens them. Only speed depends on it, so a file that refuses it
+// (read-only, busy) is used as it is.
+void CreaIndicesQueFaltan(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("create index if not exists personas_numero on personas (per_numero)"));
+}
+
 } // namespace
 
-ConexionLocal::ConexionLocal(QString ruta) : m_ruta(std::move(ruta)), m_nombre(NombreNuevo()) {}
+void SueltaBaseLocalEnReposo()
+{
+    EnReposo().Suelta();
+}
+
+ConexionLocal::ConexionLocal(QString ruta, Commit commit)
+    : m_ruta(std::move(ruta)), m_nombre(NombreNuevo()), m_commit(commit)
+{
+}
 
 ConexionLocal::~ConexionLocal()
 {
@@ -39,17 +190,20 @@ ConexionLocal::~ConexionLocal()
 Fallo ConexionLocal::Abre()
 {
     Cierra();
-    const QFileInfo fi(m_ruta);
     // SQLite would happily create a missing file or open a folder lazily.
-    if (m_ruta.isEmpty() || !fi.exists() || !fi.isFile())
+    struct stat st
+    {
+    };
+    if (m_ruta.isEmpty() || ::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el archivo de base de datos."));
+    const QString absoluta = QFileInfo(m_ruta).absoluteFilePath();
+    // A file the process holds is in the log's mode already; the mode stays with the file.
+    const bool enModoLog = EnReposo().Sostenida(absoluta, st);
 
     Fallo sonda;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        const QString uri =
-            QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
-        db.setDatabaseName(uri);
+        db.setDatabaseName(UriLocal(absoluta));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             const Fallo f = FalloDeApertura(db.lastError(), QString());
@@ -62,12 +216,19 @@ Fallo ConexionLocal::Abre()
         if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
             sonda = FalloDeApertura(q.lastError(), QStringLiteral("No es una base de datos."));
         } else {
-            q.exec(QStringLiteral("pragma journal_mode=WAL"));
+            if (!enModoLog)
+                q.exec(QStringLiteral("pragma journal_mode=WAL"));
+            q.exec(m_commit == Commit::Durable ? QStringLiteral("pragma synchronous=FULL")
+                                               : QStringLiteral("pragma synchronous=NORMAL"));
+            if (m_commit == Commit::SinEsperarDisco)
+                PendientesDeAsegurar().Anota(absoluta);
         }
     }
     // Closed only once the handles above are gone, or QtSql keeps the connection.
     if (sonda)
         Cierra();
+    else if (!enModoLog && EnReposo().Sostiene(absoluta, st))
+        CreaIndicesQueFaltan(Db());
     return sonda;
 }
 
@@ -81,6 +242,46 @@ void ConexionLocal::Cierra()
     }
     QSqlDatabase::removeDatabase(m_nombre);
     m_abierta = false;
+}
+
+namespace {
+
+Fallo CheckpointCompleto(const QString& ruta)
+{
+    ConexionLocal c(ruta);
+    if (Fallo f = c.Abre())
+        return f;
+    // A full checkpoint waits for readers on an older snapshot, copies every
+    // committed page into the file and syncs it: then nothing lives only in
+    // the log. A reader that outlasts the busy timeout leaves it unfinished.
+    QSqlQuery q(c.Db());
+    if (!q.exec(QStringLiteral("pragma wal_checkpoint(FULL)")))
+        return FalloSql(q.lastError());
+    if (q.next() && q.value(0).toInt() != 0)
+        return Fallo::de(Fallo::Generico,
+                         QStringLiteral("La base de datos esta en uso; no se pudo llevar al disco lo grabado."));
+    return {};
+}
+
+} // namespace
+
+Fallo AseguraBaseLocal()
+{
+    // Every file, not only the current one: the path may have changed since.
+    Fallo primero;
+    for (const QString& ruta : PendientesDeAsegurar().Pendientes()) {
+        if (Fallo f = CheckpointCompleto(ruta)) {
+            // A file that is gone can hold nothing any more: it fails this
+            // once and is not asked for again.
+            if (!QFileInfo::exists(ruta))
+                PendientesDeAsegurar().Asegurada(ruta);
+            if (!primero)
+                primero = f;
+            continue;
+        }
+        PendientesDeAsegurar().Asegurada(ruta);
+    }
+    return primero;
 }
 
 Fallo FalloSql(const QSqlError& e)

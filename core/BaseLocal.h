@@ -13,7 +13,15 @@ class QSqlQuery;
 class ConexionLocal
 {
 public:
-    explicit ConexionLocal(QString ruta);
+    // How a commit on this connection reaches the disk. Everything but the run's
+    // punch inserts commits durably; those wait for AseguraBaseLocal.
+    enum class Commit
+    {
+        Durable,
+        SinEsperarDisco
+    };
+
+    explicit ConexionLocal(QString ruta, Commit commit = Commit::Durable);
     ~ConexionLocal();
     ConexionLocal(const ConexionLocal&) = delete;
     ConexionLocal& operator=(const ConexionLocal&) = delete;
@@ -30,8 +38,19 @@ public:
 private:
     QString m_ruta;
     QString m_nombre;
+    Commit m_commit;
     bool m_abierta = false;
 };
+
+// Takes down to the disk whatever connections that commit without waiting for
+// it have committed so far, in every file they wrote to. Nothing to do (and
+// no failure) when there was none since the last time.
+Fallo AseguraBaseLocal();
+
+// The process holds the local file open between operations, so that closing
+// the last operation's connection does not fold the write-ahead log back into
+// the file and delete it each time. Let go when the path changes.
+void SueltaBaseLocalEnReposo();
 
 // Maps a QtSql failure onto the program's numbers.
 Fallo FalloSql(const QSqlError& e);

@@ -3,6 +3,7 @@
 #include "Configuracion.h"
 #include "DependenciasCorrida.h"
 #include "DestinoQ73.h"
+#include "DestinoVeltra.h"
 #include "VentanaCorrida.h"
 
 namespace {
@@ -49,6 +50,7 @@ void ContextoCorrida::CierraExportacion()
 void ContextoCorrida::CierraConexiones()
 {
     ConexionOrvo.reset();
+    SueltaSentenciasVeltra(ConexionVX);
     CierraBase(ConexionVX);
     if (ConexionQ73.isValid())
         CierraConexionQ73(ConexionQ73);

@@ -1,5 +1,6 @@
 #include "Corrida.h"
 
+#include "AseguraDestinos.h"
 #include "ConexionOrvo.h"
 #include "Configuracion.h"
 #include "ContextoCorrida.h"
@@ -160,6 +161,7 @@ void Despacha(ContextoCorrida& ctx)
 // Close-down: destinations first, then the settings the run advanced.
 bool Cierra(ContextoCorrida& ctx)
 {
+    AseguraAlCerrar(ctx);
     if (ctx.cfg.LinkTXT != 0)
         ctx.CierraExportacion();
     ctx.CierraConexiones();
@@ -170,6 +172,7 @@ bool Cierra(ContextoCorrida& ctx)
 
 void Aborta(ContextoCorrida& ctx)
 {
+    AseguraAlCerrar(ctx);
     ctx.CierraExportacion();
     ctx.CierraConexiones();
 }

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -103,6 +105,54 @@ struct Sentencia
     }
 };
 
+// The writer's statements on one connection, each prepared the first time it
+// is run and kept for the next punches. A statement only lasts one call where
+// the driver ties it to the transaction it was prepared in: Qt's Firebird
+// driver keeps that transaction's handle in it, which is gone after the commit.
+class SentenciasVeltra
+{
+public:
+    SentenciasVeltra() = default;
+    SentenciasVeltra(const SentenciasVeltra&) = delete;
+    SentenciasVeltra& operator=(const SentenciasVeltra&) = delete;
+
+    static bool DuranLaCorrida(const QSqlDatabase& cnx) { return cnx.driverName() != QLatin1String("QIBASE"); }
+
+    // The statement prepared on the connection, or null with the failure.
+    QSqlQuery* Prepara(const QSqlDatabase& cnx, const QString& sql, QSqlError& error)
+    {
+        auto& q = m_preparadas[sql];
+        if (q)
+            return q.get();
+        auto nueva = std::make_unique<QSqlQuery>(cnx);
+        nueva->setForwardOnly(true);
+        if (!nueva->prepare(sql)) {
+            error = nueva->lastError();
+            m_preparadas.erase(sql);
+            return nullptr;
+        }
+        q = std::move(nueva);
+        return q.get();
+    }
+
+    // Closes what the punch left open before its transaction ends.
+    void Terminadas()
+    {
+        for (auto& [sql, q] : m_preparadas)
+            q->finish();
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
+};
+
+// The run's statements, by connection, until the run lets go of it.
+std::map<QString, std::unique_ptr<SentenciasVeltra>>& SentenciasDeLaCorrida()
+{
+    static std::map<QString, std::unique_ptr<SentenciasVeltra>> s;
+    return s;
+}
+
 // A window or row date of the Veltra texts, read back into a moment.
 QDateTime LeeFecha(const QString& texto, bool anioPrimero)
 {
@@ -119,8 +169,9 @@ QDateTime LeeFecha(const QString& texto, bool anioPrimero)
 class Escritor
 {
 public:
-    Escritor(Fichada& f, QSqlDatabase& cnx, const Configuracion& cfg, LogVx& vx)
-        : m_f(f), m_cnx(cnx), m_cfg(cfg), m_vx(vx), m_sabor(SaborDe(cfg.tipoBDVX))
+    // Without the run's statements, each try prepares its own.
+    Escritor(Fichada& f, QSqlDatabase& cnx, const Configuracion& cfg, LogVx& vx, SentenciasVeltra* deLaCorrida)
+        : m_f(f), m_cnx(cnx), m_cfg(cfg), m_vx(vx), m_deLaCorrida(deLaCorrida), m_sabor(SaborDe(cfg.tipoBDVX))
     {
     }
 
@@ -129,9 +180,12 @@ public:
     Fallo Intenta(bool& grabada)
     {
         grabada = false;
+        SentenciasVeltra deEsteIntento;
+        m_sentencias = m_deLaCorrida ? m_deLaCorrida : &deEsteIntento;
         if (!m_cnx.transaction())
             return FalloDe(m_cnx.lastError());
         Fallo f = Pasos(grabada);
+        m_sentencias->Terminadas();
         if (f || !grabada) {
             m_cnx.rollback();
             grabada = false;
@@ -152,16 +206,17 @@ private:
         return f;
     }
 
-    Fallo Corre(QSqlQuery& q, const Sentencia& s)
+    Fallo Corre(QSqlQuery*& q, const Sentencia& s)
     {
         m_vx.Linea(s.log);
-        q.setForwardOnly(true);
-        if (!q.prepare(s.sql))
-            return FalloDe(q.lastError());
+        QSqlError error;
+        q = m_sentencias->Prepara(m_cnx, s.sql, error);
+        if (!q)
+            return FalloDe(error);
         for (qsizetype i = 0; i < s.valores.size(); ++i)
-            q.bindValue(int(i), s.valores[i]);
-        if (!q.exec())
-            return FalloDe(q.lastError());
+            q->bindValue(int(i), s.valores[i]);
+        if (!q->exec())
+            return FalloDe(q->lastError());
         return {};
     }
 
@@ -227,17 +282,17 @@ private:
         // Person: active rows only.
         qint32 idPersona = -1;
         {
-            QSqlQuery q(m_cnx);
+            QSqlQuery* q = nullptr;
             Sentencia s;
             s.Fijo(QStringLiteral("select * from persona where tarjeta = "))
                 .Texto(m_f.tarjeta)
                 .Fijo(QStringLiteral(" and fecha_baja is null"));
             bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(q, hay)))
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
                 return f;
             if (hay) {
                 bool ok = false;
-                const QVariant v = q.value(QStringLiteral("id_persona"));
+                const QVariant v = q->value(QStringLiteral("id_persona"));
                 idPersona = v.isNull() ? 0 : v.toInt(&ok);
                 if (!ok)
                     return Fallo::de(Fallo::SentenciaRechazada,
@@ -249,14 +304,14 @@ private:
         QVariant idReloj = qint32(-2);
         QString idRelojTexto = QStringLiteral("-2");
         {
-            QSqlQuery q(m_cnx);
+            QSqlQuery* q = nullptr;
             Sentencia s;
             s.Fijo(QStringLiteral("select * from reloj where id_fabrica = ")).Texto(m_f.registrador);
             bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(q, hay)))
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
                 return f;
             if (hay) {
-                idReloj = q.value(QStringLiteral("id_reloj"));
+                idReloj = q->value(QStringLiteral("id_reloj"));
                 if (idReloj.isNull())
                     return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_reloj nulo en reloj."));
                 idRelojTexto = idReloj.toString();
@@ -275,7 +330,7 @@ private:
         }
 
         {
-            QSqlQuery q(m_cnx);
+            QSqlQuery* q = nullptr;
             Sentencia s;
             s.Fijo(QStringLiteral("select * from registracion where id_reloj = "))
                 .Valor(idReloj, idRelojTexto)
@@ -287,7 +342,7 @@ private:
                 return f;
             s.Fijo(QStringLiteral(" and tarjeta = ")).Texto(m_f.tarjeta);
             bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(q, hay)))
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
                 return f;
             if (hay) {
                 m_vx.Linea(QStringLiteral("No se graba, registro duplicado"));
@@ -296,35 +351,37 @@ private:
         }
 
         // The counter is read with a lock so two writers never take one number.
-        QString nuevo;
+        // Bound like every other value, so the statement is the same for every punch.
+        QVariant nuevo;
+        QString textoNuevo;
         {
-            QSqlQuery q(m_cnx);
+            QSqlQuery* q = nullptr;
             Sentencia s;
             s.Fijo(QStringLiteral("select * from  ids_consola") + BloqueoContador());
             bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(q, hay)))
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
                 return f;
             if (!hay)
                 return Fallo::de(Fallo::Generico, QStringLiteral("La tabla ids_consola no tiene filas."));
             bool ok = false;
-            const QVariant v = q.value(QStringLiteral("id_consola"));
+            const QVariant v = q->value(QStringLiteral("id_consola"));
             const double actual = v.isNull() ? 0.0 : v.toDouble(&ok);
             if (!ok || !std::isfinite(actual))
                 return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_consola no es un numero."));
             const double siguiente = actual + 1;
-            nuevo = (siguiente == std::floor(siguiente) && std::fabs(siguiente) < 9.0e15)
-                        ? QString::number(qint64(siguiente))
-                        : QString::number(siguiente, 'g', 15);
+            const bool entero = siguiente == std::floor(siguiente) && std::fabs(siguiente) < 9.0e15;
+            nuevo = entero ? QVariant(qint64(siguiente)) : QVariant(siguiente);
+            textoNuevo = entero ? QString::number(qint64(siguiente)) : QString::number(siguiente, 'g', 15);
         }
         {
-            QSqlQuery q(m_cnx);
+            QSqlQuery* q = nullptr;
             Sentencia s;
-            s.Fijo(QStringLiteral("UPDATE ids_consola set id_consola = ") + nuevo);
+            s.Fijo(QStringLiteral("UPDATE ids_consola set id_consola = ")).Valor(nuevo, textoNuevo);
             if (Fallo f = Corre(q, s))
                 return f;
         }
         {
-            QSqlQuery q(m_cnx);
+            QSqlQuery* q = nullptr;
             Sentencia s;
             s.Fijo(QStringLiteral("insert into registracion (id_reloj, comando, fecha, tarjeta, data, id_consola, "
                                   "id_persona, id_aceptado) values ("))
@@ -334,7 +391,9 @@ private:
                 return f;
             s.Fijo(QStringLiteral(", "))
                 .Texto(m_f.tarjeta)
-                .Fijo(QStringLiteral(", 'OK_data', ") + nuevo + QStringLiteral(", "))
+                .Fijo(QStringLiteral(", 'OK_data', "))
+                .Valor(nuevo, textoNuevo)
+                .Fijo(QStringLiteral(", "))
                 .Valor(idPersona, QString::number(idPersona))
                 .Fijo(QStringLiteral(", 0)"));
             if (Fallo f = Corre(q, s))
@@ -348,6 +407,8 @@ private:
     QSqlDatabase& m_cnx;
     const Configuracion& m_cfg;
     LogVx& m_vx;
+    SentenciasVeltra* m_deLaCorrida;
+    SentenciasVeltra* m_sentencias = nullptr;
     Sabor m_sabor;
 };
 
@@ -398,7 +459,9 @@ Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlD
     return f;
 }
 
-qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
+namespace {
+
+qint16 Graba(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e, SentenciasVeltra* deLaCorrida)
 {
     LogVx vx(e);
     if (e.cfg.debugVX == 1) {
@@ -412,7 +475,7 @@ qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
     }
     f.tarjeta = CompletaDigitos(f.tarjeta, e.cfg.DigitosTarjeta);
 
-    Escritor escritor(f, cnx, e.cfg, vx);
+    Escritor escritor(f, cnx, e.cfg, vx, deLaCorrida);
     for (int intento = 1;; ++intento) {
         bool grabada = false;
         const Fallo fa = escritor.Intenta(grabada);
@@ -424,4 +487,26 @@ qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
             return 0;
         }
     }
+}
+
+} // namespace
+
+qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
+{
+    return Graba(f, cnx, e, nullptr);
+}
+
+qint16 GrabaVeltraControlCorrida(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
+{
+    if (!SentenciasVeltra::DuranLaCorrida(cnx))
+        return GrabaVeltraControl(f, cnx, e);
+    auto& s = SentenciasDeLaCorrida()[cnx.connectionName()];
+    if (!s)
+        s = std::make_unique<SentenciasVeltra>();
+    return Graba(f, cnx, e, s.get());
+}
+
+void SueltaSentenciasVeltra(const QSqlDatabase& cnx)
+{
+    SentenciasDeLaCorrida().erase(cnx.connectionName());
 }

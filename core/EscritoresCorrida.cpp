@@ -12,7 +12,7 @@ EscritoresCorrida EscritoresReales()
     e.local = GrabaFichadaLocal;
     e.texto = GrabaTexto;
     e.orvo = GrabaOrvo;
-    e.veltra = GrabaVeltraControl;
+    e.veltra = GrabaVeltraControlCorrida;
     e.q73 = GrabaQ73;
     return e;
 }

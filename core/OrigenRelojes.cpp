@@ -210,11 +210,9 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
         ManejaFallo(ctx, f);
         return;
     }
-    if (const Fallo f = AseguraDestinos(ctx, r.rel_archivo)) {
-        ctx.log.LineaSimple(
-            QStringLiteral(
-                "    - No se borraron las registraciones por que no se pudo asegurar el archivo de texto: ") +
-            TextoFallo(f));
+    if (const NoAsegurado n = AseguraDestinos(ctx, r.rel_archivo)) {
+        ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar ") +
+                            n.destino + QStringLiteral(": ") + TextoFallo(n.fallo));
         return;
     }
     qint32 ahora = 0;

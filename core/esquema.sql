@@ -38,6 +38,7 @@ CREATE TABLE personas (
     per_tipo         INTEGER,
     per_tarjeta      INTEGER
 );
+CREATE INDEX personas_numero ON personas (per_numero);
 
 CREATE TABLE huellas (
     idpersona INTEGER,

@@ -14,6 +14,7 @@ public:
 protected:
     bool prepare(const QString& sql) override
     {
+        m_d->preparadas << sql;
         setQuery(sql);
         return true;
     }

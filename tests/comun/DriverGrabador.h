@@ -26,6 +26,7 @@ public:
 
     QList<Respuesta> respuestas;
     QList<Ejecucion> ejecuciones; // statements and "BEGIN", "COMMIT", "ROLLBACK"
+    QStringList preparadas;       // each statement text as it was prepared
 
     bool hasFeature(DriverFeature f) const override;
     bool open(const QString&, const QString&, const QString&, const QString&, int, const QString&) override;

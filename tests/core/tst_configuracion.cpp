@@ -528,7 +528,9 @@ void TstConfiguracion::grabadoReemplazaSinReescribirEnSitio()
     QVERIFY(viejo.open(QIODevice::ReadOnly));
     QCOMPARE(viejo.readAll(), antes);
     QVERIFY(LeeDat().startsWith("Automatico=1\r\n"));
-    // No temporary file is left behind.
+    // No temporary file is left behind. The database's log, kept while the
+    // process holds the file, goes with the file let go.
+    SueltaBaseLocalEnReposo();
     QCOMPARE(QDir(Carpeta()).entryList(QDir::Files).size(), 3);
 
     // A folder that is gone is the missing-folder failure.

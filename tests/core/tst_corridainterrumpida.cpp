@@ -164,6 +164,8 @@ void TstCorridaInterrumpida::nadaSePierde_data()
     QTest::addColumn<int>("vez");        // for the n-th time
     QTest::addColumn<bool>("bloqueada"); // another program holds the local database meanwhile
     QTest::newRow("descargando el primero") << QStringLiteral(" >> Se recibe un registro del reloj") << 3 << false;
+    QTest::newRow("tras la ultima fichada del primero")
+        << QStringLiteral(" >> fin ciclo descarga de fichadas") << 1 << false;
     QTest::newRow("con los resultados del primero") << QStringLiteral("    - Resultados: ") << 1 << false;
     QTest::newRow("borrado el primero") << QStringLiteral("Borrado de registraciones exitoso") << 1 << false;
     QTest::newRow("conectando el segundo") << QStringLiteral("  > Registrador: R2") << 1 << false;

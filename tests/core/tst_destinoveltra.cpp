@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -228,6 +229,9 @@ private slots:
     void logVx_data();
     void logVx();
     void logVxNoSeAbre();
+    void corridaPreparaUnaVez();
+    void corridaSobreElServidor_data();
+    void corridaSobreElServidor();
 
 private:
     void ServidoresData();
@@ -529,13 +533,13 @@ void TstDestinoVeltra::sentenciasSinServidor()
                             QStringLiteral(" and fecha <= ") + fecha + QStringLiteral(" and tarjeta = ?");
         const QString ins = QStringLiteral("insert into registracion (id_reloj, comando, fecha, tarjeta, data, "
                                            "id_consola, id_persona, id_aceptado) values (?, '20', ") +
-                            fecha + QStringLiteral(", ?, 'OK_data', 42, ?, 0)");
+                            fecha + QStringLiteral(", ?, 'OK_data', ?, ?, 0)");
         const QStringList esperadas = {QStringLiteral("BEGIN"),
                                        QStringLiteral("select * from persona where tarjeta = ? and fecha_baja is null"),
                                        QStringLiteral("select * from reloj where id_fabrica = ?"),
                                        dup,
                                        QStringLiteral("select * from  ids_consola") + bloqueo,
-                                       QStringLiteral("UPDATE ids_consola set id_consola = 42"),
+                                       QStringLiteral("UPDATE ids_consola set id_consola = ?"),
                                        ins,
                                        QStringLiteral("COMMIT")};
         QCOMPARE(driver->Sentencias(), esperadas);
@@ -544,8 +548,8 @@ void TstDestinoVeltra::sentenciasSinServidor()
         QCOMPARE(e[2].valores, QVariantList{QStringLiteral("3")});
         QCOMPARE(e[3].valores, (QVariantList{5, inicio, fin, QStringLiteral("00042")}));
         QVERIFY(e[4].valores.isEmpty());
-        QVERIFY(e[5].valores.isEmpty());
-        QCOMPARE(e[6].valores, (QVariantList{5, fin, QStringLiteral("00042"), 70001}));
+        QCOMPARE(e[5].valores, QVariantList{42});
+        QCOMPARE(e[6].valores, (QVariantList{5, fin, QStringLiteral("00042"), 42, 70001}));
 
         // A duplicate: rolled back, no counter statement.
         driver->ejecuciones.clear();
@@ -1141,6 +1145,95 @@ void TstDestinoVeltra::logVxNoSeAbre()
         db.close();
     }
     QSqlDatabase::removeDatabase(nombre);
+}
+
+// The run writes every punch through one connection: each statement is
+// prepared once, and each punch is still a transaction of its own.
+void TstDestinoVeltra::corridaPreparaUnaVez()
+{
+    auto* driver = new DriverGrabador;
+    driver->respuestas = {
+        {QStringLiteral("from reloj"), {QStringLiteral("ID_RELOJ")}, {{5}}},
+        {QStringLiteral("from  ids_consola"), {QStringLiteral("ID_CONSOLA")}, {{41}}},
+    };
+    const QString nombre = QStringLiteral("grabador-corrida");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, nombre);
+        QVERIFY(db.open());
+        Llamada l;
+        l.cfg.tipoBDVX = 3;
+        l.cfg.FormatoFecha = 1;
+        l.cfg.DigitosTarjeta = 5;
+        l.cfg.MinutosDuplicado = 5;
+        for (const char* tarjeta : {"42", "43", "44"}) {
+            Fichada f = Punch("07/12/2009 20:10:18", tarjeta);
+            QCOMPARE(GrabaVeltraControlCorrida(f, db, l.entorno), qint16(-1));
+        }
+        QCOMPARE(driver->preparadas.size(), 6);
+        QCOMPARE(QSet<QString>(driver->preparadas.begin(), driver->preparadas.end()).size(), 6);
+        const QStringList s = driver->Sentencias();
+        QCOMPARE(s.count(QStringLiteral("BEGIN")), 3);
+        QCOMPARE(s.count(QStringLiteral("COMMIT")), 3);
+        QCOMPARE(s.size(), 3 * 8);
+        // Let go of with its connection: a new one prepares its own.
+        SueltaSentenciasVeltra(db);
+        Fichada g = Punch("07/12/2009 20:10:18", "45");
+        QCOMPARE(GrabaVeltraControlCorrida(g, db, l.entorno), qint16(-1));
+        QCOMPARE(driver->preparadas.size(), 12);
+        SueltaSentenciasVeltra(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+}
+
+void TstDestinoVeltra::corridaSobreElServidor_data()
+{
+    ServidoresData();
+    QTest::newRow("firebird") << QStringLiteral("firebird");
+    QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+// Several punches through the run's one connection, a duplicate and a refused
+// insert among them: what follows a failure is written as the first one was.
+void TstDestinoVeltra::corridaSobreElServidor()
+{
+    QFETCH(QString, servidor);
+    RequiereServidor(servidor);
+    Llamada l;
+    QString txt;
+    l.cfg = CfgServidor(servidor, txt);
+    QSqlDatabase db;
+    QVERIFY(!AbreServidor(servidor, db));
+    struct Caso
+    {
+        const char* fechaHora;
+        const char* tarjeta;
+        qint16 esperado;
+    };
+    const Caso casos[] = {{"07/12/2009 20:10:18", "42", -1},
+                          {"07/12/2009 20:12:00", "42", 0},    // inside the window of the first
+                          {"07/12/2009 20:13:00", "66666", 0}, // refused by the table
+                          {"07/12/2009 20:14:00", "77", -1},
+                          {"07/12/2009 20:30:00", "42", -1}};
+    for (const Caso& c : casos) {
+        Fichada f = Punch(c.fechaHora, c.tarjeta);
+        QCOMPARE(GrabaVeltraControlCorrida(f, db, l.entorno), c.esperado);
+    }
+    SueltaSentenciasVeltra(db);
+    const QList<Fila> filas = Registraciones(db, servidor);
+    QCOMPARE(filas.size(), 3);
+    QCOMPARE(filas[0].tarjeta, QStringLiteral("00042"));
+    QCOMPARE(filas[0].idConsola, 42);
+    QCOMPARE(filas[0].idPersona, 70001);
+    QCOMPARE(filas[0].fecha, QStringLiteral("2009-12-07 20:10:00"));
+    QCOMPARE(filas[1].tarjeta, QStringLiteral("00077"));
+    QCOMPARE(filas[1].idConsola, 43);
+    QCOMPARE(filas[1].idPersona, -1);
+    QCOMPARE(filas[2].tarjeta, QStringLiteral("00042"));
+    QCOMPARE(filas[2].idConsola, 44);
+    QCOMPARE(filas[2].fecha, QStringLiteral("2009-12-07 20:30:00"));
+    QCOMPARE(Contador(db), 44);
+    Cierra(db);
 }
 
 QTEST_GUILESS_MAIN(TstDestinoVeltra)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <linux/capability.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -305,7 +306,8 @@ void TstOrigenRelojes::reglaDeBorrado_data()
     QTest::addColumn<QString>("destino");    // linked, takes nothing: orvo, q73, vx
     QTest::addColumn<qint16>("bandera");     // its borrar flag
     QTest::addColumn<QString>("texto");      // bien, falla (clock file), inseguro (export never reaches the disk),
-                                             // ayer (the clock file's copy of the day before never does)
+                                             // ayer (the clock file's copy of the day before never does),
+                                             // leida (a reader keeps the local database from reaching the disk)
     QTest::addColumn<int>("manual");         // -1: no question; 0 answers No, 1 Si
     QTest::addColumn<int>("fichadas");       // on the clock
     QTest::addColumn<int>("llegada");        // a punch arrives: 1 after the count, 2 after the read
@@ -347,6 +349,12 @@ void TstOrigenRelojes::reglaDeBorrado_data()
         << QString() << qint16(0) << QStringLiteral("ayer") << -1 << 2 << 0
         << QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar el archivo "
                                       "de texto: 75 Error de acceso a la ruta o el archivo (Invalid argument)")}
+        << 2;
+    QTest::newRow("la base local no llega al disco")
+        << QString() << qint16(0) << QStringLiteral("leida") << -1 << 2 << 0
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar la base "
+                                      "local: -2147467259 La base de datos esta en uso; no se pudo llevar al disco "
+                                      "lo grabado.")}
         << 2;
     QTest::newRow("el operador dice No")
         << QString() << qint16(0) << bien << 0 << 2 << 0
@@ -404,12 +412,31 @@ void TstOrigenRelojes::reglaDeBorrado()
         }
     });
     QVERIFY(b.Listo());
+    // Another program reading the file from before the run began, and still at it when the clock is cleared.
+    QSqlDatabase lectora;
+    std::optional<QSqlQuery> lectura;
+    if (texto == QLatin1String("leida")) {
+        QVERIFY(FilasFichadas(b.cfg.DirQuorvikBD).isEmpty());
+        lectora = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lectora"));
+        lectora.setDatabaseName(b.cfg.DirQuorvikBD);
+        QVERIFY(lectora.open());
+        lectura.emplace(lectora);
+        QVERIFY(lectura->exec(QStringLiteral("begin")));
+        QVERIFY(lectura->exec(QStringLiteral("select count(*) from fichadas")));
+        QVERIFY(lectura->next());
+    }
     OpcionesEmulador o = e.Opciones();
     o.llegaTrasEstado = llegada == 1;
     o.llegaTrasLectura = llegada == 2;
     o.llegada = FichadaDePrueba(QStringLiteral("4444"), QDateTime(QDate(2009, 12, 7), QTime(20, 10)));
     e.Opciones(o);
     EjecutaComunicacion(b.dep);
+    if (lectura) {
+        lectura.reset();
+        lectora.close();
+        lectora = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("lectora"));
+    }
 
     const QStringList bloque = Bloque(b.LineasLog(), QStringLiteral("R1"));
     QCOMPARE(TrasResultados(bloque), lineas);
