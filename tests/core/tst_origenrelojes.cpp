@@ -543,6 +543,9 @@ void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj()
         QVERIFY(Sql(base, {QStringLiteral("drop table fichadas")}));
     } else if (caso == QLatin1String("solo lectura")) {
         QVERIFY(QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        // The fixture's set-up left the file open for writing underneath; a
+        // program that starts on a read-only file never had it so.
+        SueltaBaseLocalEnReposo();
         sinRoot = std::make_unique<SinDerechosDeRoot>();
     } else if (caso == QLatin1String("bloqueada")) {
         otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro-programa"));
