@@ -1,21 +1,27 @@
 #include "BotonImagen.h"
 
+#include <QApplication>
 #include <QToolButton>
 
 QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QIcon& icono, const QString& ayuda,
-                         const QString& leyenda)
+                         const AspectoBoton& aspecto)
 {
     auto* b = new QToolButton(padre);
     b->setObjectName(nombre);
     b->setIcon(icono);
-    b->setIconSize(QSize(32, 32));
+    b->setIconSize(QSize(aspecto.lado, aspecto.lado));
     b->setToolTip(ayuda);
-    b->setAutoRaise(false);
-    if (leyenda.isEmpty()) {
+    b->setAutoRaise(aspecto.plano);
+    if (aspecto.leyenda.isEmpty()) {
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     } else {
-        b->setText(leyenda);
+        b->setText(aspecto.leyenda);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
     return b;
+}
+
+QIcon IconoEstandar(QStyle::StandardPixmap imagen)
+{
+    return QApplication::style()->standardIcon(imagen);
 }

@@ -146,7 +146,8 @@ void frmRegistradores::ArmaVentana()
     cmdBorrar = BotonImagen(FrameBotones, QStringLiteral("cmdBorrar"), s->standardIcon(QStyle::SP_TrashIcon),
                             QStringLiteral("BORRAR REGISTRADOR"));
     cmdConexion = BotonImagen(FrameBotones, QStringLiteral("cmdConexion"), s->standardIcon(QStyle::SP_DriveNetIcon),
-                              QStringLiteral("PROBAR CONEXION CON EL REGISTRADOR"), QStringLiteral("Probar Conexion"));
+                              QStringLiteral("PROBAR CONEXION CON EL REGISTRADOR"),
+                              {.leyenda = QStringLiteral("Probar Conexion")});
     cmdUpload = BotonImagen(FrameBotones, QStringLiteral("cmdUpload"), s->standardIcon(QStyle::SP_ArrowUp),
                             QStringLiteral("SUBIR HUELLAS AL REGISTRADOR"));
     cmdDownload = BotonImagen(FrameBotones, QStringLiteral("cmdDownload"), s->standardIcon(QStyle::SP_ArrowDown),
@@ -258,14 +259,14 @@ QGroupBox* frmRegistradores::ArmaOperaciones()
     marco->setObjectName(QStringLiteral("frameOperaciones"));
     QStyle* s = style();
     btnBorrarRegistros = BotonImagen(marco, QStringLiteral("btnBorrarRegistros"), s->standardIcon(QStyle::SP_TrashIcon),
-                                     QString(), QStringLiteral("Borrar registraciones"));
+                                     QString(), {.leyenda = QStringLiteral("Borrar registraciones")});
     cmdBorrarAdmnistradores =
         BotonImagen(marco, QStringLiteral("cmdBorrarAdmnistradores"), s->standardIcon(QStyle::SP_DialogResetButton),
-                    QString(), QStringLiteral("Borrar Administradores"));
+                    QString(), {.leyenda = QStringLiteral("Borrar Administradores")});
     cmdFechaHora = BotonImagen(marco, QStringLiteral("cmdFechaHora"), s->standardIcon(QStyle::SP_BrowserReload),
-                               QString(), QStringLiteral("Actualizar fecha y hora"));
+                               QString(), {.leyenda = QStringLiteral("Actualizar fecha y hora")});
     cmdOcultar = BotonImagen(marco, QStringLiteral("cmdOcultar"), s->standardIcon(QStyle::SP_ArrowBack),
-                             QStringLiteral("OCULTAR"), QStringLiteral("OCULTAR"));
+                             QStringLiteral("OCULTAR"), {.leyenda = QStringLiteral("OCULTAR")});
     auto* columna = new QVBoxLayout(marco);
     for (QToolButton* b : {btnBorrarRegistros, cmdBorrarAdmnistradores, cmdFechaHora}) {
         b->setMinimumWidth(200);
@@ -360,7 +361,7 @@ void frmRegistradores::MuestraRegistrador(const Registrador& original)
 
 void frmRegistradores::TomaRegistrador(const QString& idreloj)
 {
-    const TablaRegistradores& tabla = Registradores();
+    const TablaRegistradores& tabla = m_estado.Registradores;
     for (int i = 1; i <= m_cargados && i < int(tabla.size()); ++i) {
         if (tabla[i].idreloj == idreloj) {
             Actual() = tabla[i];
@@ -372,7 +373,7 @@ void frmRegistradores::TomaRegistrador(const QString& idreloj)
 void frmRegistradores::Carga()
 {
     m_czkem->FijaIndicadorTransferencia(false);
-    m_cargados = CargaRegistradores(m_estado.cfg.DirQuorvikBD, m_dialogos);
+    m_cargados = CargaRegistradores(m_estado.cfg.DirQuorvikBD, m_dialogos, m_estado.Registradores);
     lvRegistradores->setHeaderLabels({QString(), QStringLiteral("Descripcion"), QStringLiteral("Numero")});
     lvRegistradores->setColumnWidth(0, kAnchoId + 24); // room for the check box
     lvRegistradores->setColumnWidth(1, kAnchoDescripcion);
@@ -501,7 +502,7 @@ void frmRegistradores::cmdGrabar_Click()
     } else if (resultado == G::Insertado) {
         m_estado.RegistradorNuevo = 0;
     }
-    m_cargados = CargaRegistradores(m_estado.cfg.DirQuorvikBD, m_dialogos);
+    m_cargados = CargaRegistradores(m_estado.cfg.DirQuorvikBD, m_dialogos, m_estado.Registradores);
     CargaListaRegistradores(lvRegistradores, m_estado.cfg.DirQuorvikBD);
     Reselecciona();
 }
@@ -526,7 +527,7 @@ void frmRegistradores::cmdBorrar_Click()
     if (const Fallo f = AbmRegistradores::Borra(m_estado.cfg.DirQuorvikBD, Actual().idreloj))
         m_dialogos.Mensaje(TextoFallo(f));
     lvRegistradores->clear();
-    m_cargados = CargaRegistradores(m_estado.cfg.DirQuorvikBD, m_dialogos);
+    m_cargados = CargaRegistradores(m_estado.cfg.DirQuorvikBD, m_dialogos, m_estado.Registradores);
     if (m_cargados <= 0) {
         for (QLineEdit* caja : {txtNUM, txtDES, txtIP, txtPortTCP})
             PoneTexto(caja, QString());
@@ -535,7 +536,7 @@ void frmRegistradores::cmdBorrar_Click()
         // No clock is shown any more: a save must not update the deleted row's key.
         Actual().idreloj = QStringLiteral("-1");
     } else {
-        const TablaRegistradores& tabla = Registradores();
+        const TablaRegistradores& tabla = m_estado.Registradores;
         QTreeWidgetItem* primera = nullptr;
         for (int i = 1; i <= m_cargados && i < int(tabla.size()); ++i) {
             auto* fila = new QTreeWidgetItem(
@@ -653,5 +654,5 @@ void frmRegistradores::OperaMarcados(OperacionesMarcados::Operacion op)
         if (fila->checkState(0) == Qt::Checked)
             marcados << fila->text(0);
     }
-    OperacionesMarcados::Opera(op, marcados, Registradores(), m_cargados, *m_czkem, m_dialogos);
+    OperacionesMarcados::Opera(op, marcados, m_estado.Registradores, m_cargados, *m_czkem, m_dialogos);
 }

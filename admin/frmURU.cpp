@@ -2,6 +2,7 @@
 
 #include "AvisoFalloBase.h"
 #include "BaseLocal.h"
+#include "BotonImagen.h"
 #include "Dedos.h"
 #include "Dialogos.h"
 #include "Fallo.h"
@@ -42,13 +43,10 @@ QIcon IconoHuella(const QColor& color)
     return QIcon(p);
 }
 
-QToolButton* BotonImagen(QWidget* padre, const QString& nombre, const QIcon& icono, const QRect& lugar)
+// The window's buttons carry a large picture and no tooltip, at a fixed place.
+QToolButton* BotonEn(QWidget* padre, const QString& nombre, const QIcon& icono, const QRect& lugar)
 {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(nombre);
-    b->setIcon(icono);
-    b->setIconSize(QSize(48, 48));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QToolButton* b = BotonImagen(padre, nombre, icono, QString(), {.lado = 48, .plano = false, .leyenda = QString()});
     b->setGeometry(lugar);
     return b;
 }
@@ -112,11 +110,10 @@ void frmURU::ArmaVentana()
     cbDedo->setEditable(false);
     cbDedo->setGeometry(10, 102, 200, 26);
 
-    cmdEnrolar =
-        BotonImagen(marco, QStringLiteral("cmdEnrolar"), IconoHuella(QColor(0, 150, 0)), QRect(10, 160, 64, 64));
-    cmdBorrar = BotonImagen(marco, QStringLiteral("cmdBorrar"), IconoHuella(QColor(200, 0, 0)), QRect(84, 160, 64, 64));
-    cmdSalir = BotonImagen(marco, QStringLiteral("cmdSalir"), style()->standardIcon(QStyle::SP_DialogCloseButton),
-                           QRect(214, 160, 64, 64));
+    cmdEnrolar = BotonEn(marco, QStringLiteral("cmdEnrolar"), IconoHuella(QColor(0, 150, 0)), QRect(10, 160, 64, 64));
+    cmdBorrar = BotonEn(marco, QStringLiteral("cmdBorrar"), IconoHuella(QColor(200, 0, 0)), QRect(84, 160, 64, 64));
+    cmdSalir = BotonEn(marco, QStringLiteral("cmdSalir"), style()->standardIcon(QStyle::SP_DialogCloseButton),
+                       QRect(214, 160, 64, 64));
     connect(cmdEnrolar, &QToolButton::clicked, this, &frmURU::cmdEnrolar_Click);
     connect(cmdBorrar, &QToolButton::clicked, this, &frmURU::cmdBorrar_Click);
     connect(cmdSalir, &QToolButton::clicked, this, &frmURU::cmdSalir_Click);

@@ -1,6 +1,7 @@
 #include "PanelesConfiguracion.h"
 
 #include "AperturaAdministracion.h"
+#include "BotonImagen.h"
 #include "Configuracion.h"
 #include "Dialogos.h"
 #include "ElectorArchivo.h"
@@ -71,15 +72,11 @@ qint16 Bandera(const QAbstractButton* c)
     return c->isChecked() ? 1 : 0;
 }
 
-QToolButton* BotonImagen(QStyle::StandardPixmap imagen, const QString& nombre, const QString& ayuda)
+// The panels' buttons are smaller than the tool row's, laid out later.
+QToolButton* Boton(QStyle::StandardPixmap imagen, const QString& nombre, const QString& ayuda)
 {
-    auto* b = new QToolButton;
-    b->setObjectName(nombre);
-    b->setIcon(QApplication::style()->standardIcon(imagen));
-    b->setIconSize(QSize(24, 24));
-    b->setToolTip(ayuda);
-    b->setAutoRaise(true);
-    return b;
+    return BotonImagen(nullptr, nombre, IconoEstandar(imagen), ayuda,
+                       {.lado = 24, .plano = true, .leyenda = QString()});
 }
 
 QLabel* Etiqueta(const QString& texto, const QString& nombre = {})
@@ -124,14 +121,14 @@ QWidget* PanelesConfiguracion::CreaFrameQuorvik()
     auto* frame = Control(new QWidget, QStringLiteral("FrameQuorvik"));
 
     m_txtDirQuorvik = Control(new QLineEdit, QStringLiteral("txtDirQuorvik"));
-    m_cmdQuorvBuscar = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdQuorvBuscar"), QStringLiteral("BUSCAR"));
+    m_cmdQuorvBuscar = Boton(QStyle::SP_DirOpenIcon, QStringLiteral("cmdQuorvBuscar"), QStringLiteral("BUSCAR"));
 
     auto* origen = Control(new QGroupBox(QStringLiteral("Origen de fichadas")), QStringLiteral("frameQuorvOrigen"));
     m_optRegistradores = Control(new QRadioButton(QStringLiteral("Registradores")), QStringLiteral("optRegistradores"));
     m_optPEN = Control(new QRadioButton(QStringLiteral("PEN")), QStringLiteral("optPEN"));
     m_optZK = Control(new QRadioButton(QStringLiteral("Att200")), QStringLiteral("optZK"));
     m_optZK->setVisible(false); // stands for the ATT2000 origin, set only in Quorvik.dat
-    m_cmdPEN = BotonImagen(QStyle::SP_FileIcon, QStringLiteral("cmdPEN"), QStringLiteral("SETEAR ARHIVO ORIGEN"));
+    m_cmdPEN = Boton(QStyle::SP_FileIcon, QStringLiteral("cmdPEN"), QStringLiteral("SETEAR ARHIVO ORIGEN"));
     auto* filaOrigen = new QHBoxLayout(origen);
     filaOrigen->addWidget(m_optRegistradores);
     filaOrigen->addWidget(m_optPEN);
@@ -140,10 +137,10 @@ QWidget* PanelesConfiguracion::CreaFrameQuorvik()
     filaOrigen->addStretch();
 
     m_cmdRelojes =
-        BotonImagen(QStyle::SP_ComputerIcon, QStringLiteral("cmdRelojes"), QStringLiteral("ADMINISTRAR REGISTRADORES"));
+        Boton(QStyle::SP_ComputerIcon, QStringLiteral("cmdRelojes"), QStringLiteral("ADMINISTRAR REGISTRADORES"));
     auto* personas = new QGroupBox(QStringLiteral("Personas"));
     m_cmdPersonas =
-        BotonImagen(QStyle::SP_FileDialogDetailedView, QStringLiteral("cmdPersonas"), QStringLiteral("ABM PERSONAS"));
+        Boton(QStyle::SP_FileDialogDetailedView, QStringLiteral("cmdPersonas"), QStringLiteral("ABM PERSONAS"));
     auto* filaPersonas = new QHBoxLayout(personas);
     filaPersonas->addWidget(m_cmdPersonas);
 
@@ -193,7 +190,7 @@ QWidget* PanelesConfiguracion::CreaFrameTXT()
     m_chkTXTVinculo = Control(new QCheckBox(QStringLiteral("Exportar fichadas a un archivo de texto")),
                               QStringLiteral("chkTXTVinculo"));
     m_txtTXT = Control(new QLineEdit, QStringLiteral("txtTXT"));
-    m_cmdTXTBuscar = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdTXTBuscar"), QString());
+    m_cmdTXTBuscar = Boton(QStyle::SP_DirOpenIcon, QStringLiteral("cmdTXTBuscar"), QString());
 
     auto* formatos = new QGroupBox;
     m_optFMTVeltra = Control(new QRadioButton(QStringLiteral("Formato VELTRA")), QStringLiteral("optFMTVeltra"));
@@ -246,10 +243,10 @@ QWidget* PanelesConfiguracion::CreaFrameVX()
 
     m_lblBD = Etiqueta(QStringLiteral("BD Veltra Control"), QStringLiteral("lblBD"));
     m_txtBDVX = Control(new QLineEdit, QStringLiteral("txtBDVX"));
-    m_cmdBDVX = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDVX"), QString());
+    m_cmdBDVX = Boton(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDVX"), QString());
     m_lblCteFB = Etiqueta(QStringLiteral("Cliente FIREBIRD"), QStringLiteral("lblCteFB"));
     m_txtCteFB = Control(new QLineEdit, QStringLiteral("txtCteFB"));
-    m_cmdCteFB = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdCteFB"), QString());
+    m_cmdCteFB = Boton(QStyle::SP_DirOpenIcon, QStringLiteral("cmdCteFB"), QString());
     m_lblODBC = Etiqueta(QStringLiteral("ODBC"), QStringLiteral("lblODBC"));
     m_txtODBC = Control(new QLineEdit, QStringLiteral("txtODBC"));
     m_txtUSER = Control(new QLineEdit, QStringLiteral("txtUSER"));
@@ -315,9 +312,9 @@ QWidget* PanelesConfiguracion::CreaFrameOrvo()
     m_chkOrvoVinculo =
         Control(new QCheckBox(QStringLiteral("Vincular con Orvo Profesional")), QStringLiteral("chkOrvoVinculo"));
     m_txtBDOrvo = Control(new QLineEdit, QStringLiteral("txtBDOrvo"));
-    m_cmdBDOrvo = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDOrvo"), QString());
+    m_cmdBDOrvo = Boton(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDOrvo"), QString());
     m_txtOrvoIni = Control(new QLineEdit, QStringLiteral("txtOrvoIni"));
-    m_cmdINIOrvo = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdINIOrvo"), QString());
+    m_cmdINIOrvo = Boton(QStyle::SP_DirOpenIcon, QStringLiteral("cmdINIOrvo"), QString());
     m_chk116 = Control(new QCheckBox(QStringLiteral("Compatible con Orvo v. 1.16")), QStringLiteral("chk116"));
     m_chkOrvoDebug = Control(new QCheckBox(QStringLiteral("Activar debug ")), QStringLiteral("chkOrvoDebug"));
     m_chkORVOBorrar =
@@ -359,7 +356,7 @@ QWidget* PanelesConfiguracion::CreaFrameQ73()
     m_chkQ73Vinculo =
         Control(new QCheckBox(QStringLiteral("Vincular registraciones con Q73Win")), QStringLiteral("chkQ73Vinculo"));
     m_txtBDQ73 = Control(new QLineEdit, QStringLiteral("txtBDQ73"));
-    m_cmdBDQ73 = BotonImagen(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDQ73"), QString());
+    m_cmdBDQ73 = Boton(QStyle::SP_DirOpenIcon, QStringLiteral("cmdBDQ73"), QString());
     m_chkQ73Borrar =
         Control(new QCheckBox(QStringLiteral("Borrar solo si graba en Q73")), QStringLiteral("chkQ73Borrar"));
     auto* probar = Control(new QPushButton(QStringLiteral("Probar conexion")), QStringLiteral("cmdTestQ73"));

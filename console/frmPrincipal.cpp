@@ -1,5 +1,6 @@
 #include "frmPrincipal.h"
 
+#include "BotonImagen.h"
 #include "CicloTimer.h"
 #include "Configuracion.h"
 #include "ControlReloj.h"
@@ -28,15 +29,11 @@ namespace {
 
 const QString Titulo = QStringLiteral("Interfaz VELTRA - ZK.");
 
-QToolButton* BotonImagen(QStyle::StandardPixmap imagen, const QString& nombre, const QString& ayuda)
+// The tool row's buttons, laid out later.
+QToolButton* Boton(QStyle::StandardPixmap imagen, const QString& nombre, const QString& ayuda)
 {
-    auto* b = new QToolButton;
-    b->setObjectName(nombre);
-    b->setIcon(QApplication::style()->standardIcon(imagen));
-    b->setIconSize(QSize(32, 32));
-    b->setToolTip(ayuda);
-    b->setAutoRaise(true);
-    return b;
+    return BotonImagen(nullptr, nombre, IconoEstandar(imagen), ayuda,
+                       {.lado = 32, .plano = true, .leyenda = QString()});
 }
 
 QLabel* Estado(const QString& nombre)
@@ -70,15 +67,13 @@ frmPrincipal::frmPrincipal(EstadoPrograma& estado, ServiciosVentana servicios, Q
       m_timer1(new QTimer(this)), m_systemTray1(new QSystemTrayIcon(this)), m_mnuOpciones(new QMenu(this)),
       m_lblinfo(Estado(QStringLiteral("lblinfo"))), m_lblLastDate(Estado(QStringLiteral("lblLastDate"))),
       m_lblProximoProceso(Estado(QStringLiteral("lblProximoProceso"))),
-      m_cmdStart(BotonImagen(QStyle::SP_MediaPlay, QStringLiteral("cmdStart"), QStringLiteral("INICIAR COMUNICACION"))),
-      m_cmdDetener(
-          BotonImagen(QStyle::SP_MediaStop, QStringLiteral("cmdDetener"), QStringLiteral("DETENER COMUNICACION"))),
-      m_cmdGrabar(BotonImagen(QStyle::SP_DialogSaveButton, QStringLiteral("cmdGrabar"),
-                              QStringLiteral("GRABAR CONFIGURACION"))),
-      m_cmdHelp(BotonImagen(QStyle::SP_DialogHelpButton, QStringLiteral("cmdHelp"), QStringLiteral("AYUDA"))),
-      m_cmdSysTray(
-          BotonImagen(QStyle::SP_ArrowDown, QStringLiteral("cmdSysTray"), QStringLiteral("OCULTAR APLICACION"))),
-      m_cmdSalir(BotonImagen(QStyle::SP_DialogCloseButton, QStringLiteral("cmdSalir"), QStringLiteral("SALIR")))
+      m_cmdStart(Boton(QStyle::SP_MediaPlay, QStringLiteral("cmdStart"), QStringLiteral("INICIAR COMUNICACION"))),
+      m_cmdDetener(Boton(QStyle::SP_MediaStop, QStringLiteral("cmdDetener"), QStringLiteral("DETENER COMUNICACION"))),
+      m_cmdGrabar(
+          Boton(QStyle::SP_DialogSaveButton, QStringLiteral("cmdGrabar"), QStringLiteral("GRABAR CONFIGURACION"))),
+      m_cmdHelp(Boton(QStyle::SP_DialogHelpButton, QStringLiteral("cmdHelp"), QStringLiteral("AYUDA"))),
+      m_cmdSysTray(Boton(QStyle::SP_ArrowDown, QStringLiteral("cmdSysTray"), QStringLiteral("OCULTAR APLICACION"))),
+      m_cmdSalir(Boton(QStyle::SP_DialogCloseButton, QStringLiteral("cmdSalir"), QStringLiteral("SALIR")))
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Titulo);

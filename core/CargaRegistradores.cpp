@@ -118,12 +118,6 @@ Fallo CargaEn(const QString& ruta, TablaRegistradores& tabla, qint16& cuenta)
 
 } // namespace
 
-TablaRegistradores& Registradores()
-{
-    static TablaRegistradores tabla;
-    return tabla;
-}
-
 qint16 CargaRegistradores(const QString& rutaBaseLocal, Dialogos& dialogos, TablaRegistradores& tabla)
 {
     qint16 cuenta = 0;

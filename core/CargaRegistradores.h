@@ -7,12 +7,7 @@
 
 class Dialogos;
 
-// The process-wide table of clocks, filled by CargaRegistradores and read by the
-// clocks origin and the clock window.
-TablaRegistradores& Registradores();
-
 // Loads table registradores of the local database into slots 1..n of the table
 // and returns n. After a failure it shows its box and returns -1; slots filled
 // before the failure keep their new values, those above keep their old ones.
-qint16 CargaRegistradores(const QString& rutaBaseLocal, Dialogos& dialogos,
-                          TablaRegistradores& tabla = Registradores());
+qint16 CargaRegistradores(const QString& rutaBaseLocal, Dialogos& dialogos, TablaRegistradores& tabla);

@@ -8,6 +8,6 @@ DependenciasCorrida DependenciasDelPrograma(EstadoPrograma& estado, VentanaCorri
 {
     auto graba = [&estado, &dialogos] { return GrabaConfiguracion(estado.cfg, estado.carpetaPrograma, dialogos); };
     const QString dsn = estado.NombreDSN.isEmpty() ? QStringLiteral("Quorvik") : estado.NombreDSN;
-    return DependenciasCorrida{estado.cfg, estado.carpetaPrograma, ventana, dialogos, tiempo,
-                               fabrica,    EscritoresReales(),     graba,   Espera,   dsn};
+    return DependenciasCorrida{estado.cfg,           estado.carpetaPrograma, ventana, dialogos, tiempo, fabrica,
+                               estado.Registradores, EscritoresReales(),     graba,   Espera,   dsn};
 }

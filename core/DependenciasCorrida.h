@@ -3,6 +3,7 @@
 #include "EscritoresCorrida.h"
 #include "Espera.h"
 #include "Fallo.h"
+#include "Registrador.h"
 
 #include <QString>
 #include <functional>
@@ -22,6 +23,8 @@ struct DependenciasCorrida
     Dialogos& dialogos;
     const FuenteTiempo& tiempo;
     FabricaConexiones& fabrica;
+    // Where the clocks origin loads registradores.
+    TablaRegistradores& registradores;
     EscritoresCorrida escritores;
     // Saves the settings (file and cfgcomunicacion). Empty: nothing is saved.
     std::function<Fallo()> grabaConfiguracion;

@@ -31,6 +31,10 @@ struct EstadoPrograma
     // -1 until the main window's first activation has hidden it into the tray.
     qint16 OcultarAlActivar = 0;
 
+    // The clocks as loaded last from registradores, by a run or by the clock
+    // window: both load into this one table.
+    TablaRegistradores Registradores;
+
     // The clock shown in the clock window, kept between its openings; the
     // connection test, the upload and the download work on it. Its idreloj is
     // "-1" for no clock and "0" for a new one not saved yet.

@@ -185,6 +185,7 @@ void OrigenAtt2000(ContextoCorrida& ctx)
     if (!sigue)
         return;
 
-    ctx.ventana.FijaLblInfo(QStringLiteral("VX: %1. Txt: %2").arg(ctx.CuentaVX).arg(ctx.CuentaTexto));
-    ctx.log.LineaSimple(QStringLiteral("  > Resultados: ") + ctx.ventana.LblInfo());
+    const QString resultados = QStringLiteral("VX: %1. Txt: %2").arg(ctx.CuentaVX).arg(ctx.CuentaTexto);
+    ctx.ventana.FijaLblInfo(resultados);
+    ctx.log.LineaSimple(QStringLiteral("  > Resultados: ") + resultados);
 }

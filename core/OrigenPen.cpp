@@ -204,7 +204,8 @@ void OrigenPen(ContextoCorrida& ctx)
 
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.ventana.FijaLblLastDate(QStringLiteral(">> ") + ctx.cfg.LastDate + QStringLiteral(". Origen: PEN"));
-    ctx.ventana.FijaLblInfo(QStringLiteral("VX: %1. Txt: %2").arg(ctx.CuentaVX).arg(ctx.CuentaTexto));
-    ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + ctx.ventana.LblInfo());
+    const QString resultados = QStringLiteral("VX: %1. Txt: %2").arg(ctx.CuentaVX).arg(ctx.CuentaTexto);
+    ctx.ventana.FijaLblInfo(resultados);
+    ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + resultados);
     archivo.close();
 }

@@ -367,15 +367,16 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
         reloj.Desconecta();
         return TrasReloj::Termina;
     }
-    ctx.ventana.FijaLblInfo(QStringLiteral("Leidas: %1. VX: %2. Txt: %3. Local: %4")
-                                .arg(ctx.Leidas)
-                                .arg(ctx.CuentaVX)
-                                .arg(ctx.CuentaTexto)
-                                .arg(ctx.CuentaLocal));
+    const QString resultados = QStringLiteral("Leidas: %1. VX: %2. Txt: %3. Local: %4")
+                                   .arg(ctx.Leidas)
+                                   .arg(ctx.CuentaVX)
+                                   .arg(ctx.CuentaTexto)
+                                   .arg(ctx.CuentaLocal);
+    ctx.ventana.FijaLblInfo(resultados);
     ctx.ventana.FijaLblLastDate(QStringLiteral("Ultimo proceso: ") + ctx.cfg.LastDate.left(16) +
                                 QStringLiteral(". Reg: ") + r.rel_descripcion + QStringLiteral(". Info: ") +
-                                ctx.ventana.LblInfo());
-    ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + ctx.ventana.LblInfo());
+                                resultados);
+    ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + resultados);
 
     ReglaDeBorrado(ctx, reloj, r, maquina, totalAlmacenado);
     if (ctx.cfg.ActualizarFechaHora == 1)
@@ -391,7 +392,8 @@ void OrigenRelojes(ContextoCorrida& ctx)
 {
     ctx.log.LineaFechada(QStringLiteral(" >> origen registradores"));
     ctx.Anuncia(QStringLiteral("Leyendo informacion de registradores..."));
-    const qint16 n = CargaRegistradores(ctx.cfg.DirQuorvikBD, ctx.dep.dialogos);
+    TablaRegistradores& tabla = ctx.dep.registradores;
+    const qint16 n = CargaRegistradores(ctx.cfg.DirQuorvikBD, ctx.dep.dialogos, tabla);
     if (n == 0) {
         ctx.ventana.FijaLblInfo(QStringLiteral("No hay registradores para leer. Verifique."));
         ctx.log.LineaSimple(QStringLiteral("    - No hay registradores para leer."));
@@ -406,7 +408,7 @@ void OrigenRelojes(ContextoCorrida& ctx)
     }
     // The clock window may load the table again while the download pumps
     // events; the run keeps to the clocks as they were when it began.
-    const QList<Registrador> relojes(Registradores().begin() + 1, Registradores().begin() + 1 + n);
+    const QList<Registrador> relojes(tabla.begin() + 1, tabla.begin() + 1 + n);
     ControlReloj& reloj = ctx.ventana.CZKEM1();
     const AtencionDuranteLaLectura atencion(reloj);
     for (const Registrador& r : relojes) {

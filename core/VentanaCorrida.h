@@ -11,6 +11,8 @@ class VentanaCorrida
 public:
     virtual ~VentanaCorrida() = default;
 
+    // The labels as the window shows them, which may be another's text (the
+    // tick's, a stop's, an earlier run's): the tray tooltip repeats them at the end.
     virtual void FijaLblInfo(const QString& texto) = 0;
     virtual QString LblInfo() const = 0;
     virtual void FijaLblLastDate(const QString& texto) = 0;

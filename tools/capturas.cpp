@@ -18,7 +18,7 @@
 #include "MotorHuellas.h"
 #include "PruebaConexion.h"
 #include "TraduccionQt.h"
-#include "VentanasAdministracionPendientes.h"
+#include "VentanasAdministracion.h"
 #include "formPEN.h"
 #include "formResultado.h"
 #include "frmDownload.h"
@@ -51,6 +51,14 @@ public:
     void IniciaEnrolamiento() override {}
     int VecesEnrolamiento() const override { return 4; }
     void LiberaLector() override {}
+};
+
+// The main window's pictures open no administration window.
+class SinAdministracion final : public VentanasAdministracion
+{
+public:
+    Fallo MuestraFrmPersonas(QWidget*) override { return {}; }
+    Fallo MuestraFrmRegistradores(QWidget*) override { return {}; }
 };
 
 bool Graba(QWidget& ventana, const QString& destino, const char* nombre)
@@ -265,7 +273,7 @@ int main(int argc, char** argv)
     DialogosQt dialogos(nullptr, carpeta.path());
     ElectorArchivoQt elector;
     ControlZk czkem(reloj);
-    VentanasAdministracionPendientes administracion;
+    SinAdministracion administracion;
     CicloProgramadoCliente ciclo; // no run: nothing but the picture is wanted
     frmPrincipal ventana(estado, {dialogos, reloj, elector, ciclo, administracion, czkem});
     dialogos.FijaPadre(&ventana);

@@ -255,6 +255,9 @@ void TstFrmRegistradores::cargaMuestraLaPrimeraFila()
     QCOMPARE(C<QLineEdit>("txtClave")->text(), QStringLiteral("0"));
     QVERIFY(C<QCheckBox>("chkActivo")->isChecked());
     QCOMPARE(m_estado.RegistradorNuevo, qint16(0));
+    // Loaded into the program's table, in the table's order: a run loads the same one.
+    QCOMPARE(m_estado.Registradores[1].rel_descripcion, QStringLiteral("Entrada"));
+    QCOMPARE(m_estado.Registradores[2].rel_descripcion, QStringLiteral("Salida"));
     QVERIFY(m_control->llamadas.contains(QStringLiteral("FijaIndicadorTransferencia(0)")));
     QVERIFY(Lista()->topLevelItem(0)->flags() & Qt::ItemIsUserCheckable);
     QVERIFY(Lista()->isHeaderHidden() == false);

@@ -8,11 +8,8 @@
 #include <QFileInfo>
 
 BancoCorrida::BancoCorrida()
-    : reloj(QDateTime(QDate(2009, 12, 7), QTime(20, 10, 18))), dep{cfg,     dir.path(),
-                                                                   ventana, dialogos,
-                                                                   reloj,   fabrica,
-                                                                   {},      {},
-                                                                   {},      QStringLiteral("Quorvik")}
+    : reloj(QDateTime(QDate(2009, 12, 7), QTime(20, 10, 18))),
+      dep{cfg, dir.path(), ventana, dialogos, reloj, fabrica, registradores, {}, {}, {}, QStringLiteral("Quorvik")}
 {
     cfg.Automatico = 1;
     cfg.LastLogId = QStringLiteral("44000");

@@ -40,6 +40,7 @@ public:
     int guardados = 0;
     Fallo falloGuardado;
     QList<qint16> esperas;
+    TablaRegistradores registradores;
 
     DependenciasCorrida dep;
 

@@ -56,12 +56,14 @@ int main(int argc, char** argv)
     DialogosGuion dialogos;
     FabricaConexionesReal fabrica;
     const QString programa = carpeta.path();
+    TablaRegistradores registradores;
     DependenciasCorrida dep{cfg,
                             programa,
                             ventana,
                             dialogos,
                             tiempo,
                             fabrica,
+                            registradores,
                             EscritoresReales(),
                             [&] { return GrabaConfiguracion(cfg, programa, dialogos); },
                             [](qint16) {},

@@ -220,6 +220,7 @@ void TstCorrida::sinRegistraConLaFabricaReal()
                             b.dialogos,
                             b.reloj,
                             real,
+                            b.registradores,
                             b.dep.escritores,
                             b.dep.grabaConfiguracion,
                             b.dep.espera,
@@ -422,6 +423,7 @@ void TstCorrida::claveDeOtraCuentaSeDiceEnElLog()
                             b.dialogos,
                             b.reloj,
                             real,
+                            b.registradores,
                             b.dep.escritores,
                             b.dep.grabaConfiguracion,
                             b.dep.espera,
@@ -553,6 +555,7 @@ void TstCorrida::programaGuardaLaConfiguracion()
     estado.cfg.LastLogId = QStringLiteral("44123");
     DependenciasCorrida dep = DependenciasDelPrograma(estado, b.ventana, b.dialogos, b.reloj, b.fabrica);
     QCOMPARE(dep.NombreDSN, QStringLiteral("Quorvik"));
+    QCOMPARE(&dep.registradores, &estado.Registradores);
     EjecutaComunicacion(dep);
     const QString dat = RutaArchivoConfiguracion(b.Carpeta());
     QCOMPARE(QFile::exists(dat), linkTXT != 0);

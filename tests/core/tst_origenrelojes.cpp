@@ -1,6 +1,5 @@
 #include "BancoCorrida.h"
 #include "BaseLocal.h"
-#include "CargaRegistradores.h"
 #include "ControlZk.h"
 #include "Corrida.h"
 #include "EmuladorReloj.h"
@@ -957,8 +956,8 @@ void TstOrigenRelojes::recorreUnaCopiaDeRegistradores()
     QVERIFY(b.Listo());
     // The clock window reloads the table while the first download pumps events.
     bool recargada = false;
-    QTimer::singleShot(0, [&recargada] {
-        Registrador& r = Registradores()[2];
+    QTimer::singleShot(0, [&recargada, &b] {
+        Registrador& r = b.registradores[2];
         r.rel_descripcion = QStringLiteral("otro");
         r.rel_tcp = QStringLiteral("1");
         recargada = true;
