@@ -4,6 +4,7 @@
 #include "DialogosGuion.h"
 #include "EstadoPrograma.h"
 #include "Formatos.h"
+#include "Numeros.h"
 #include "VentanaInicioGuion.h"
 
 #include <QDir>
@@ -533,8 +534,8 @@ void TstConfiguracion::grabadoReemplazaSinReescribirEnSitio()
 
     // A folder that is gone is the missing-folder failure.
     const Fallo f = GrabaConfiguracion(cfg, Ruta("no-existe"), d);
-    QCOMPARE(f.numero, Fallo::FaltaCarpeta);
-    QCOMPARE(CreaConfiguracion(Ruta("no-existe")).numero, Fallo::FaltaCarpeta);
+    QCOMPARE(f.numero, ErrorEjecucion::FaltaCarpeta);
+    QCOMPARE(CreaConfiguracion(Ruta("no-existe")).numero, ErrorEjecucion::FaltaCarpeta);
 }
 
 void TstConfiguracion::filaReemplazaSeisValores()
