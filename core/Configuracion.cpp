@@ -209,21 +209,27 @@ QString NumeroGeneral(double v)
     return QString::number(v, 'g', 15).replace(QLatin1Char('e'), QLatin1Char('E'));
 }
 
-// A whole number of the given range, blanks around it allowed; decimals are no
-// whole number.
-Fallo EnteroDeTexto(const QString& texto, Numeros::Rango rango, const char* nombre, qint64& valor)
+// The failure of a setting whose value does not read, named in the text.
+Fallo FalloDeLectura(Numeros::Lectura lectura, const char* nombre, const char* queNoEs)
 {
-    switch (Numeros::EnteroExacto(texto, rango, valor)) {
+    switch (lectura) {
     case Numeros::Lectura::Bien:
         return {};
     case Numeros::Lectura::NoEsNumero:
         return Fallo::de(ErrorEjecucion::TiposNoCoinciden,
-                         QStringLiteral("%1 no es un numero entero.").arg(QLatin1String(nombre)));
+                         QStringLiteral("%1 no es %2.").arg(QLatin1String(nombre), QLatin1String(queNoEs)));
     case Numeros::Lectura::FueraDeRango:
         break;
     }
     return Fallo::de(ErrorEjecucion::Desbordamiento,
                      QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
+}
+
+// A whole number of the given range, blanks around it allowed; decimals are no
+// whole number.
+Fallo EnteroDeTexto(const QString& texto, Numeros::Rango rango, const char* nombre, qint64& valor)
+{
+    return FalloDeLectura(Numeros::EnteroExacto(texto, rango, valor), nombre, "un numero entero");
 }
 
 Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
@@ -240,9 +246,9 @@ Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
     case Tipo::Cuenta: {
         // Never fails on text: the leading number, or 0.
         qint64 n = 0;
-        if (Numeros::InicialLejosDeCero(valor, Numeros::Rango32, n) != Numeros::Lectura::Bien)
-            return Fallo::de(ErrorEjecucion::Desbordamiento,
-                             QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(c.nombre)));
+        if (const Fallo f =
+                FalloDeLectura(Numeros::InicialLejosDeCero(valor, Numeros::Rango32, n), c.nombre, "un numero"))
+            return f;
         cfg.*std::get<qint32 Configuracion::*>(c.miembro) = qint32(n);
         return {};
     }
@@ -419,17 +425,7 @@ Fallo EnteroDeColumna(const QVariant& v, Numeros::Rango rango, const char* nombr
 {
     if (v.isNull())
         return Fallo::de(ErrorEjecucion::UsoNoValidoDeNulo, QStringLiteral("%1 es nulo.").arg(QLatin1String(nombre)));
-    switch (Numeros::ParDeDecimal(v.toString(), rango, valor)) {
-    case Numeros::Lectura::Bien:
-        return {};
-    case Numeros::Lectura::NoEsNumero:
-        return Fallo::de(ErrorEjecucion::TiposNoCoinciden,
-                         QStringLiteral("%1 no es un numero.").arg(QLatin1String(nombre)));
-    case Numeros::Lectura::FueraDeRango:
-        break;
-    }
-    return Fallo::de(ErrorEjecucion::Desbordamiento,
-                     QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
+    return FalloDeLectura(Numeros::ParDeDecimal(v.toString(), rango, valor), nombre, "un numero");
 }
 
 // Reads the first row column by column; a failure leaves the columns read before
