@@ -8,6 +8,7 @@
 #include "EstadoPrograma.h"
 #include "Formatos.h"
 #include "MismoArchivo.h"
+#include "Numeros.h"
 #include "ProximaEjecucion.h"
 #include "PruebaConexionDestinos.h"
 #include "PruebaConexionVX.h"
@@ -32,8 +33,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -43,28 +42,10 @@ const QString TextoHoras = QStringLiteral("Horas");
 const QString FechaDiaMesAnio = QStringLiteral("dd/mm/aaaa");
 const QString FechaAnioMesDia = QStringLiteral("aaaa/mm/dd");
 
-// Half to the even neighbour, as the settings have always been rounded.
-double RedondeaPar(double v)
-{
-    return std::nearbyint(v);
-}
-
 // A frequency box never ends the program, whatever was typed: out of range is clamped.
 qint32 FrecuenciaDe(double v)
 {
-    if (!std::isfinite(v))
-        return 0;
-    const double r = RedondeaPar(v);
-    if (r > std::numeric_limits<qint32>::max())
-        return std::numeric_limits<qint32>::max();
-    if (r < std::numeric_limits<qint32>::min())
-        return std::numeric_limits<qint32>::min();
-    return qint32(r);
-}
-
-bool EnRango16(double r)
-{
-    return r >= std::numeric_limits<qint16>::min() && r <= std::numeric_limits<qint16>::max();
+    return qint32(Numeros::ParAcotado(v, Numeros::Rango32));
 }
 
 qint16 Bandera(const QAbstractButton* c)
@@ -728,12 +709,9 @@ void PanelesConfiguracion::optZK_Click()
 
 void PanelesConfiguracion::txtMinutosDuplicados_Change()
 {
-    const QString t = m_txtMinutosDuplicados->text();
-    if (!Formatos::EsNumero(t))
-        return;
-    const double r = RedondeaPar(Formatos::NumeroInicial(t));
-    if (EnRango16(r))
-        m_estado.cfg.MinutosDuplicado = qint16(r);
+    qint64 minutos = 0;
+    if (Numeros::ParDeTexto(m_txtMinutosDuplicados->text(), Numeros::Rango16, minutos) == Numeros::Lectura::Bien)
+        m_estado.cfg.MinutosDuplicado = qint16(minutos);
 }
 
 void PanelesConfiguracion::chkEventoFijo_Click()
@@ -975,17 +953,16 @@ void PanelesConfiguracion::Busca(QLineEdit* caja, const QString& filtroEspecific
 void PanelesConfiguracion::cmdGrabar_Click()
 {
     Configuracion& cfg = m_estado.cfg;
-    const QString digitos = m_cbDigitosTarjeta->currentText().trimmed();
-    const double d = Formatos::EsNumero(digitos) ? RedondeaPar(Formatos::NumeroInicial(digitos)) : 0;
-    if (!Formatos::EsNumero(digitos) || Formatos::NumeroInicial(digitos) < 3 || d > 32767) {
+    const std::optional<qint16> digitos = DigitosTarjetaValidos(m_cbDigitosTarjeta->currentText());
+    if (!digitos) {
         m_dialogos.Mensaje(QStringLiteral("Los digitos de tarjeta no puede ser menor a 3"), QStringLiteral("Verifique"),
                            Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
         m_cbDigitosTarjeta->setFocus();
         return;
     }
-    cfg.DigitosTarjeta = qint16(d);
+    cfg.DigitosTarjeta = *digitos;
 
-    if (!Formatos::EsNumero(m_txtFrecuencia->text())) {
+    if (!FrecuenciaValida(m_txtFrecuencia->text())) {
         m_dialogos.Mensaje(QStringLiteral("La frecuencia ingresada es incorrecta. Verfique."),
                            QStringLiteral("Error de datos"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
         m_txtFrecuencia->setFocus();
@@ -994,9 +971,7 @@ void PanelesConfiguracion::cmdGrabar_Click()
 
     // A number the box could not take (outside 16 bits) left the old value in
     // place; the text is what the operator sees, so it is refused too.
-    const QString minutos = m_txtMinutosDuplicados->text();
-    const bool minutosLeidos = Formatos::EsNumero(minutos) && EnRango16(RedondeaPar(Formatos::NumeroInicial(minutos)));
-    if (!minutosLeidos || cfg.MinutosDuplicado < 0 || cfg.MinutosDuplicado > 15) {
+    if (!MinutosDuplicadoValidos(m_txtMinutosDuplicados->text(), cfg.MinutosDuplicado)) {
         m_dialogos.Mensaje(
             QStringLiteral("El valor de 'Minutos Duplicados' no es valido. Ingrese un numero entre 0 y 15."),
             QStringLiteral("Error de datos"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);

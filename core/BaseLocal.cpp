@@ -1,5 +1,7 @@
 #include "BaseLocal.h"
 
+#include "Numeros.h"
+
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,7 @@ Fallo FalloDeApertura(const QSqlError& e, const QString& siNoDice)
     const int codigo = e.nativeErrorCode().toInt() & 0xff; // extended codes keep the primary one low
     const QString d = e.text().trimmed();
     if (codigo == 5 || codigo == 6) // SQLITE_BUSY, SQLITE_LOCKED
-        return Fallo::de(Fallo::Bloqueado,
+        return Fallo::de(ErrorEjecucion::PermisoDenegado,
                          QStringLiteral("La base de datos esta en uso o bloqueada por otro proceso (%1)").arg(d));
     return Fallo::de(Fallo::Generico, d.isEmpty() ? siNoDice : d);
 }

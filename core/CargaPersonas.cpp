@@ -3,17 +3,16 @@
 #include "AvisoFalloBase.h"
 #include "BaseLocal.h"
 #include "Fallo.h"
+#include "Numeros.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
 
-constexpr qint32 kUsoInvalidoDeNull = 94;
-
 Fallo FaltaValor(const QString& columna)
 {
-    return Fallo::de(kUsoInvalidoDeNull, QStringLiteral("Uso no válido de Null (%1)").arg(columna));
+    return Fallo::de(ErrorEjecucion::UsoNoValidoDeNulo, QStringLiteral("Uso no válido de Null (%1)").arg(columna));
 }
 
 // Only the card may be Null; the date reads as "//" like the cut of an empty text.

@@ -2,6 +2,7 @@
 
 #include "BaseLocal.h"
 #include "Dialogos.h"
+#include "Numeros.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,16 +12,13 @@
 
 namespace {
 
-constexpr qint32 UsoNoValidoDeNull = 94;
-constexpr qint32 FueraDeIntervalo = 9;
-constexpr qint32 TiposNoCoinciden = 13;
-
 // A column that must hold a value; a null fails the whole load.
 Fallo Requerido(const QSqlQuery& q, const char* columna, QVariant& valor)
 {
     valor = q.value(QLatin1String(columna));
     if (valor.isNull())
-        return Fallo::de(UsoNoValidoDeNull, QStringLiteral("Uso no valido de Null (%1)").arg(QLatin1String(columna)));
+        return Fallo::de(ErrorEjecucion::UsoNoValidoDeNulo,
+                         QStringLiteral("Uso no valido de Null (%1)").arg(QLatin1String(columna)));
     return {};
 }
 
@@ -33,13 +31,13 @@ Fallo Texto(const QSqlQuery& q, const char* columna, QString& salida)
     return {};
 }
 
-Fallo Entero(const QVariant& v, const char* columna, qint64 minimo, qint64 maximo, qint64& salida)
+// A whole number spelt out; out of range is a type mismatch here too, as the
+// load has always reported it.
+Fallo Entero(const QVariant& v, const char* columna, Numeros::Rango rango, qint64& salida)
 {
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    if (!ok || n < minimo || n > maximo)
-        return Fallo::de(TiposNoCoinciden, QStringLiteral("No coinciden los tipos (%1)").arg(QLatin1String(columna)));
-    salida = n;
+    if (Numeros::EnteroExacto(v.toString(), rango, salida) != Numeros::Lectura::Bien)
+        return Fallo::de(ErrorEjecucion::TiposNoCoinciden,
+                         QStringLiteral("No coinciden los tipos (%1)").arg(QLatin1String(columna)));
     return {};
 }
 
@@ -49,7 +47,7 @@ Fallo Entero16(const QSqlQuery& q, const char* columna, qint16& salida)
     if (Fallo f = Requerido(q, columna, v))
         return f;
     qint64 n = 0;
-    if (Fallo f = Entero(v, columna, -32768, 32767, n))
+    if (Fallo f = Entero(v, columna, Numeros::Rango16, n))
         return f;
     salida = qint16(n);
     return {};
@@ -73,7 +71,7 @@ Fallo LeeFila(const QSqlQuery& q, Registrador& r)
     qint64 n = 0;
     if (activo.isNull())
         r.rel_activo = 0;
-    else if ((f = Entero(activo, "rel_activo", LLONG_MIN, LLONG_MAX, n)))
+    else if ((f = Entero(activo, "rel_activo", {LLONG_MIN, LLONG_MAX}, n)))
         return f;
     else
         r.rel_activo = n != 0 ? 1 : 0;
@@ -84,7 +82,7 @@ Fallo LeeFila(const QSqlQuery& q, Registrador& r)
     const QVariant clave = q.value(QStringLiteral("rel_clave"));
     if (clave.isNull())
         r.rel_clave = 0;
-    else if ((f = Entero(clave, "rel_clave", INT_MIN, INT_MAX, n)))
+    else if ((f = Entero(clave, "rel_clave", Numeros::Rango32, n)))
         return f;
     else
         r.rel_clave = qint32(n);
@@ -104,7 +102,7 @@ Fallo CargaEn(const QString& ruta, TablaRegistradores& tabla, qint16& cuenta)
         return f;
     while (q.next()) {
         if (cuenta + 1 >= qint16(tabla.size()))
-            return Fallo::de(FueraDeIntervalo, QStringLiteral("Subindice fuera del intervalo"));
+            return Fallo::de(ErrorEjecucion::SubindiceFuera, QStringLiteral("Subindice fuera del intervalo"));
         Registrador r;
         if (Fallo f = LeeFila(q, r))
             return f;

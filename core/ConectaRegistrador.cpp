@@ -3,14 +3,12 @@
 #include "ControlReloj.h"
 #include "ConversionReloj.h"
 #include "Dialogos.h"
+#include "Numeros.h"
 #include "Registrador.h"
 
 qint32 MaquinaRegistrador(const Registrador& registrador)
 {
-    qint32 maquina = 0;
-    if (ConversionReloj::ALargo(registrador.rel_numero, maquina))
-        return 0;
-    return maquina;
+    return Numeros::NumeroDeMaquina(registrador.rel_numero, Numeros::MaquinaIlegible::EsCero);
 }
 
 bool EsModeloByN(const Registrador& registrador)

@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "EstadoPrograma.h"
 #include "Formatos.h"
+#include "Numeros.h"
 #include "VentanaInicio.h"
 
 #include <QDir>
@@ -17,21 +18,10 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <variant>
 
 namespace {
-
-// The numbers the old program's runtime gave these failures; the run's log and
-// the boxes show them.
-constexpr qint32 SubindiceFuera = 9;    // a known key without "="
-constexpr qint32 Desbordamiento = 6;    // outside the range of the variable
-constexpr qint32 TiposNoCoinciden = 13; // not a number where one is needed
-constexpr qint32 ArchivoNoEncontrado = 53;
-constexpr qint32 ErrorDeAcceso = 75;
-constexpr qint32 UsoNoValidoDeNulo = 94;
-constexpr qint32 SinFilaActual = 3021;
 
 enum class Tipo
 {
@@ -52,29 +42,90 @@ enum class Sello
 using Miembro =
     std::variant<qint16 Configuracion::*, qint32 Configuracion::*, QString Configuracion::*, double Configuracion::*>;
 
+// How a save puts a value into the cfgcomunicacion row.
+enum class Grabado
+{
+    No,
+    ComoNumero,
+    ComoTexto // the frequency kind has always gone in between quotes
+};
+
+// A setting's column in the cfgcomunicacion row. Its reading follows the
+// setting's Tipo: a flag is any true value, "integer" and count are 16 and 32
+// bits, a text must not be null.
+struct Columna
+{
+    const char* nombre = nullptr; // nullptr: not in the row
+    int orden = 0;                // place in the reading and in the update, from 1
+    Grabado grabado = Grabado::No;
+};
+
 struct Clave
 {
-    const char* nombre;
+    const char* nombre; // the key in Quorvik.dat; nullptr for a setting only the row holds
     Tipo tipo;
     Miembro miembro;
     const char* inicial; // what a new file holds
     int ordenGrabado;    // line of the key in a saved file, from 1
     Sello sello = Sello::Ninguno;
+    Columna columna = {};
 };
 
-// The 38 keys of Quorvik.dat in the order a new file lists them. A save writes
-// them by ordenGrabado, which differs in two places: Origen goes last and
-// formatoTXT comes before DirTXT. The loader takes the keys in any order.
-const std::array<Clave, 38> Claves{{
-    {"Automatico", Tipo::Bandera, &Configuracion::Automatico, "0", 1},
-    {"Frecuencia", Tipo::Cuenta, &Configuracion::Frecuencia, "10", 2},
+// Every setting of the file and of the cfgcomunicacion row. The 38 keys of
+// Quorvik.dat come in the order a new file lists them. A save writes them by
+// ordenGrabado, which differs in two places: Origen goes last and formatoTXT
+// comes before DirTXT. The loader takes the keys in any order.
+//
+// Six settings live in both places: Automatico, Frecuencia, CerrarAlEjecutar,
+// BorrarManual, ActualizarFechaHora and MinutosDuplicado. The load reads the row
+// after the file, so the row's six values replace the file's; a save writes both.
+// The last three entries live only in the row.
+const std::array<Clave, 41> Claves{{
+    {"Automatico",
+     Tipo::Bandera,
+     &Configuracion::Automatico,
+     "0",
+     1,
+     Sello::Ninguno,
+     {"com_automatico", 1, Grabado::ComoNumero}},
+    {"Frecuencia",
+     Tipo::Cuenta,
+     &Configuracion::Frecuencia,
+     "10",
+     2,
+     Sello::Ninguno,
+     {"com_frecuencia_cantidad", 5, Grabado::ComoNumero}},
     {"LastDate", Tipo::Texto, &Configuracion::LastDate, "01/01/2008 00:00:00", 3},
     {"LastUser", Tipo::Texto, &Configuracion::LastUser, "0", 4},
     {"LastLogId", Tipo::Texto, &Configuracion::LastLogId, "0", 5},
-    {"CerrarAlEjecutar", Tipo::Bandera, &Configuracion::CerrarAlEjecutar, "0", 6},
-    {"BorrarManual", Tipo::Bandera, &Configuracion::BorrarManual, "0", 7},
-    {"ActualizarFechaHora", Tipo::Bandera, &Configuracion::ActualizarFechaHora, "0", 8},
-    {"MinutosDuplicado", Tipo::Entero, &Configuracion::MinutosDuplicado, "0", 9},
+    {"CerrarAlEjecutar",
+     Tipo::Bandera,
+     &Configuracion::CerrarAlEjecutar,
+     "0",
+     6,
+     Sello::Ninguno,
+     {"com_cerrarautomatico", 3, Grabado::ComoNumero}},
+    {"BorrarManual",
+     Tipo::Bandera,
+     &Configuracion::BorrarManual,
+     "0",
+     7,
+     Sello::Ninguno,
+     {"com_borrar", 2, Grabado::ComoNumero}},
+    {"ActualizarFechaHora",
+     Tipo::Bandera,
+     &Configuracion::ActualizarFechaHora,
+     "0",
+     8,
+     Sello::Ninguno,
+     {"com_fecha", 8, Grabado::ComoNumero}},
+    {"MinutosDuplicado",
+     Tipo::Entero,
+     &Configuracion::MinutosDuplicado,
+     "0",
+     9,
+     Sello::Ninguno,
+     {"com_minutos_duplicado", 9, Grabado::ComoNumero}},
     {"DigitosTarjeta", Tipo::Entero, &Configuracion::DigitosTarjeta, "5", 10},
     {"FormatoFecha", Tipo::Entero, &Configuracion::FormatoFecha, "0", 11},
     {"ArchivoPen", Tipo::Texto, &Configuracion::ArchivoPen, "", 12},
@@ -104,12 +155,21 @@ const std::array<Clave, 38> Claves{{
     {"tipoBDVX", Tipo::Entero, &Configuracion::tipoBDVX, "0", 35},
     {"userBD", Tipo::Texto, &Configuracion::userBD, "SYSDBA", 36},
     {"claveBD", Tipo::Texto, &Configuracion::claveBD, ClaveBDPredeterminada, 37, Sello::Clave},
+    {nullptr,
+     Tipo::Entero,
+     &Configuracion::FrecuenciaTipo,
+     nullptr,
+     0,
+     Sello::Ninguno,
+     {"com_frecuencia_tipo", 4, Grabado::ComoTexto}},
+    {nullptr, Tipo::Texto, &Configuracion::InicioComunicacion, nullptr, 0, Sello::Ninguno, {"com_inicio", 6}},
+    {nullptr, Tipo::Texto, &Configuracion::FinComunicacion, nullptr, 0, Sello::Ninguno, {"com_fin", 7}},
 }};
 
 const Clave* BuscaClave(const QString& nombre)
 {
     for (const Clave& c : Claves)
-        if (nombre == QLatin1String(c.nombre))
+        if (c.nombre && nombre == QLatin1String(c.nombre))
             return &c;
     return nullptr;
 }
@@ -118,7 +178,19 @@ QList<const Clave*> OrdenDeCreacion()
 {
     QList<const Clave*> orden;
     for (const Clave& c : Claves)
-        orden.append(&c);
+        if (c.nombre)
+            orden.append(&c);
+    return orden;
+}
+
+QList<const Clave*> OrdenDeLaFila()
+{
+    QList<const Clave*> orden;
+    for (const Clave& c : Claves)
+        if (c.columna.nombre)
+            orden.append(&c);
+    std::sort(orden.begin(), orden.end(),
+              [](const Clave* a, const Clave* b) { return a->columna.orden < b->columna.orden; });
     return orden;
 }
 
@@ -137,18 +209,27 @@ QString NumeroGeneral(double v)
     return QString::number(v, 'g', 15).replace(QLatin1Char('e'), QLatin1Char('E'));
 }
 
-// A whole number of the given range, blanks around it allowed.
-Fallo EnteroDeTexto(const QString& texto, qint64 minimo, qint64 maximo, const char* nombre, qint64& valor)
+// The failure of a setting whose value does not read, named in the text.
+Fallo FalloDeLectura(Numeros::Lectura lectura, const char* nombre, const char* queNoEs)
 {
-    const QString t = texto.trimmed();
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok)
-        return Fallo::de(TiposNoCoinciden, QStringLiteral("%1 no es un numero entero.").arg(QLatin1String(nombre)));
-    if (n < minimo || n > maximo)
-        return Fallo::de(Desbordamiento, QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
-    valor = n;
-    return {};
+    switch (lectura) {
+    case Numeros::Lectura::Bien:
+        return {};
+    case Numeros::Lectura::NoEsNumero:
+        return Fallo::de(ErrorEjecucion::TiposNoCoinciden,
+                         QStringLiteral("%1 no es %2.").arg(QLatin1String(nombre), QLatin1String(queNoEs)));
+    case Numeros::Lectura::FueraDeRango:
+        break;
+    }
+    return Fallo::de(ErrorEjecucion::Desbordamiento,
+                     QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
+}
+
+// A whole number of the given range, blanks around it allowed; decimals are no
+// whole number.
+Fallo EnteroDeTexto(const QString& texto, Numeros::Rango rango, const char* nombre, qint64& valor)
+{
+    return FalloDeLectura(Numeros::EnteroExacto(texto, rango, valor), nombre, "un numero entero");
 }
 
 Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
@@ -157,22 +238,24 @@ Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
     case Tipo::Bandera:
     case Tipo::Entero: {
         qint64 n = 0;
-        if (const Fallo f = EnteroDeTexto(valor, -32768, 32767, c.nombre, n))
+        if (const Fallo f = EnteroDeTexto(valor, Numeros::Rango16, c.nombre, n))
             return f;
         cfg.*std::get<qint16 Configuracion::*>(c.miembro) = qint16(n);
         return {};
     }
     case Tipo::Cuenta: {
         // Never fails on text: the leading number, or 0.
-        const double n = std::round(Formatos::NumeroInicial(valor));
-        if (n < -2147483648.0 || n > 2147483647.0)
-            return Fallo::de(Desbordamiento, QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(c.nombre)));
+        qint64 n = 0;
+        if (const Fallo f =
+                FalloDeLectura(Numeros::InicialLejosDeCero(valor, Numeros::Rango32, n), c.nombre, "un numero"))
+            return f;
         cfg.*std::get<qint32 Configuracion::*>(c.miembro) = qint32(n);
         return {};
     }
     case Tipo::Real: {
         if (!Formatos::EsNumero(valor))
-            return Fallo::de(TiposNoCoinciden, QStringLiteral("%1 no es un numero.").arg(QLatin1String(c.nombre)));
+            return Fallo::de(ErrorEjecucion::TiposNoCoinciden,
+                             QStringLiteral("%1 no es un numero.").arg(QLatin1String(c.nombre)));
         cfg.*std::get<double Configuracion::*>(c.miembro) = valor.trimmed().toDouble();
         return {};
     }
@@ -241,7 +324,7 @@ Fallo LineaDelArchivo(const Clave& c, const Configuracion& cfg, QString& linea)
     if (valor.contains(QLatin1Char('\r')) || valor.contains(QLatin1Char('\n')) ||
         (coma && valor.contains(QLatin1Char('"'))))
         return Fallo::de(
-            ErrorDeAcceso,
+            ErrorEjecucion::ErrorDeAcceso,
             QStringLiteral("El valor de %1 no se puede guardar en Quorvik.dat.").arg(QLatin1String(c.nombre)));
     linea = QLatin1String(c.nombre) + QLatin1Char('=') + valor;
     if (coma)
@@ -261,12 +344,12 @@ Fallo EscribeArchivo(const QString& carpeta, const Configuracion& cfg, const QLi
         bytes += Formatos::A1252(linea) + "\r\n";
     }
     if (!QFileInfo(carpeta).isDir())
-        return Fallo::de(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso."));
+        return Fallo::de(ErrorEjecucion::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso."));
     QSaveFile f(RutaArchivoConfiguracion(carpeta));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         const QString d = f.errorString();
         f.cancelWriting();
-        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se pudo escribir Quorvik.dat: %1").arg(d));
+        return Fallo::de(ErrorEjecucion::ErrorDeAcceso, QStringLiteral("No se pudo escribir Quorvik.dat: %1").arg(d));
     }
     return {};
 }
@@ -326,34 +409,6 @@ QList<Item> ItemsDelArchivo(const QString& texto)
     return items;
 }
 
-// The nine columns of the cfgcomunicacion row, in the order they are read.
-enum class TipoColumna
-{
-    Bandera,
-    Entero16,
-    Entero32,
-    Texto
-};
-
-struct Columna
-{
-    const char* nombre;
-    TipoColumna tipo;
-    Miembro miembro;
-};
-
-const std::array<Columna, 9> Columnas{{
-    {"com_automatico", TipoColumna::Bandera, &Configuracion::Automatico},
-    {"com_borrar", TipoColumna::Bandera, &Configuracion::BorrarManual},
-    {"com_cerrarautomatico", TipoColumna::Bandera, &Configuracion::CerrarAlEjecutar},
-    {"com_frecuencia_tipo", TipoColumna::Entero16, &Configuracion::FrecuenciaTipo},
-    {"com_frecuencia_cantidad", TipoColumna::Entero32, &Configuracion::Frecuencia},
-    {"com_inicio", TipoColumna::Texto, &Configuracion::InicioComunicacion},
-    {"com_fin", TipoColumna::Texto, &Configuracion::FinComunicacion},
-    {"com_fecha", TipoColumna::Bandera, &Configuracion::ActualizarFechaHora},
-    {"com_minutos_duplicado", TipoColumna::Entero16, &Configuracion::MinutosDuplicado},
-}};
-
 bool EsVerdadero(const QVariant& v)
 {
     if (v.isNull())
@@ -366,19 +421,11 @@ bool EsVerdadero(const QVariant& v)
     return ok && n != 0.0;
 }
 
-Fallo EnteroDeColumna(const QVariant& v, qint64 minimo, qint64 maximo, const char* nombre, qint64& valor)
+Fallo EnteroDeColumna(const QVariant& v, Numeros::Rango rango, const char* nombre, qint64& valor)
 {
     if (v.isNull())
-        return Fallo::de(UsoNoValidoDeNulo, QStringLiteral("%1 es nulo.").arg(QLatin1String(nombre)));
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok)
-        return Fallo::de(TiposNoCoinciden, QStringLiteral("%1 no es un numero.").arg(QLatin1String(nombre)));
-    const double n = std::nearbyint(d);
-    if (n < double(minimo) || n > double(maximo))
-        return Fallo::de(Desbordamiento, QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
-    valor = qint64(n);
-    return {};
+        return Fallo::de(ErrorEjecucion::UsoNoValidoDeNulo, QStringLiteral("%1 es nulo.").arg(QLatin1String(nombre)));
+    return FalloDeLectura(Numeros::ParDeDecimal(v.toString(), rango, valor), nombre, "un numero");
 }
 
 // Reads the first row column by column; a failure leaves the columns read before
@@ -391,43 +438,84 @@ Fallo LeeFila(const QSqlDatabase& db, Configuracion& cfg)
     if (!q.next()) {
         if (q.lastError().isValid())
             return FalloSql(q.lastError());
-        return Fallo::de(SinFilaActual, QStringLiteral("La tabla cfgcomunicacion no tiene ninguna fila."));
+        return Fallo::de(ErrorEjecucion::SinFilaActual,
+                         QStringLiteral("La tabla cfgcomunicacion no tiene ninguna fila."));
     }
     const QSqlRecord registro = q.record();
-    for (const Columna& c : Columnas) {
-        const int i = registro.indexOf(QLatin1String(c.nombre));
+    for (const Clave* c : OrdenDeLaFila()) {
+        const char* columna = c->columna.nombre;
+        const int i = registro.indexOf(QLatin1String(columna));
         if (i < 0)
             return Fallo::de(Fallo::FaltaCampo,
-                             QStringLiteral("No se encuentra el campo %1.").arg(QLatin1String(c.nombre)));
+                             QStringLiteral("No se encuentra el campo %1.").arg(QLatin1String(columna)));
         const QVariant v = q.value(i);
         qint64 n = 0;
-        switch (c.tipo) {
-        case TipoColumna::Bandera:
-            cfg.*std::get<qint16 Configuracion::*>(c.miembro) = EsVerdadero(v) ? 1 : 0;
+        switch (c->tipo) {
+        case Tipo::Bandera:
+            cfg.*std::get<qint16 Configuracion::*>(c->miembro) = EsVerdadero(v) ? 1 : 0;
             break;
-        case TipoColumna::Entero16:
-            if (const Fallo f = EnteroDeColumna(v, -32768, 32767, c.nombre, n))
+        case Tipo::Entero:
+            if (const Fallo f = EnteroDeColumna(v, Numeros::Rango16, columna, n))
                 return f;
-            cfg.*std::get<qint16 Configuracion::*>(c.miembro) = qint16(n);
+            cfg.*std::get<qint16 Configuracion::*>(c->miembro) = qint16(n);
             break;
-        case TipoColumna::Entero32:
-            if (const Fallo f = EnteroDeColumna(v, -2147483648LL, 2147483647LL, c.nombre, n))
+        case Tipo::Cuenta:
+            if (const Fallo f = EnteroDeColumna(v, Numeros::Rango32, columna, n))
                 return f;
-            cfg.*std::get<qint32 Configuracion::*>(c.miembro) = qint32(n);
+            cfg.*std::get<qint32 Configuracion::*>(c->miembro) = qint32(n);
             break;
-        case TipoColumna::Texto:
+        case Tipo::Texto:
             if (v.isNull())
-                return Fallo::de(UsoNoValidoDeNulo, QStringLiteral("%1 es nulo.").arg(QLatin1String(c.nombre)));
-            cfg.*std::get<QString Configuracion::*>(c.miembro) = v.toString();
+                return Fallo::de(ErrorEjecucion::UsoNoValidoDeNulo,
+                                 QStringLiteral("%1 es nulo.").arg(QLatin1String(columna)));
+            cfg.*std::get<QString Configuracion::*>(c->miembro) = v.toString();
             break;
+        case Tipo::Real:
+            Q_UNREACHABLE(); // no row column holds one
         }
     }
     return {};
 }
 
-QString Booleano(qint16 bandera, const char* verdadero)
+// The value a save puts into a setting's column: a flag is true only when it is 1.
+QVariant ValorDeLaFila(const Clave& c, const Configuracion& cfg)
 {
-    return bandera == 1 ? QLatin1String(verdadero) : QStringLiteral("False");
+    qint64 n = 0;
+    switch (c.tipo) {
+    case Tipo::Bandera:
+        return cfg.*std::get<qint16 Configuracion::*>(c.miembro) == 1 ? 1 : 0;
+    case Tipo::Entero:
+        n = cfg.*std::get<qint16 Configuracion::*>(c.miembro);
+        break;
+    case Tipo::Cuenta:
+        n = cfg.*std::get<qint32 Configuracion::*>(c.miembro);
+        break;
+    case Tipo::Texto:
+    case Tipo::Real:
+        Q_UNREACHABLE(); // no saved column holds one
+    }
+    return c.columna.grabado == Grabado::ComoTexto ? QVariant(QString::number(n)) : QVariant(n);
+}
+
+// The columns of the row a save writes; the rest are set elsewhere.
+Fallo GrabaFila(const QSqlDatabase& db, const Configuracion& cfg)
+{
+    QStringList asignaciones;
+    QVariantList valores;
+    for (const Clave* c : OrdenDeLaFila()) {
+        if (c->columna.grabado == Grabado::No)
+            continue;
+        asignaciones << QLatin1String(c->columna.nombre) + QStringLiteral(" = ?");
+        valores << ValorDeLaFila(*c, cfg);
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("update cfgcomunicacion set ") + asignaciones.join(QStringLiteral(", "))))
+        return FalloSql(q.lastError());
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        return FalloSql(q.lastError());
+    return {};
 }
 
 } // namespace
@@ -457,6 +545,8 @@ Configuracion ConfiguracionPredeterminada()
 {
     Configuracion cfg;
     for (const Clave& c : Claves) {
+        if (!c.inicial)
+            continue; // only the row holds it
         // The defaults are the program's own; they always convert.
         const Fallo f = AsignaValor(c, QLatin1String(c.inicial), cfg);
         Q_ASSERT(!f);
@@ -480,7 +570,8 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConf
     cfg.Transaccion = 0;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
-        return Fallo::de(ArchivoNoEncontrado, QStringLiteral("No se pudo leer Quorvik.dat: %1").arg(f.errorString()));
+        return Fallo::de(ErrorEjecucion::ArchivoNoEncontrado,
+                         QStringLiteral("No se pudo leer Quorvik.dat: %1").arg(f.errorString()));
     const QList<Item> items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
     for (const Item& it : items) {
         const QString& item = it.texto;
@@ -491,7 +582,7 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConf
             continue;
         Fallo e;
         if (igual < 0)
-            e = Fallo::de(SubindiceFuera,
+            e = Fallo::de(ErrorEjecucion::SubindiceFuera,
                           QStringLiteral("Falta \"=\" en la linea de %1.").arg(QLatin1String(c->nombre)));
         else
             e = AsignaValor(*c, item.mid(igual + 1), cfg);
@@ -563,23 +654,33 @@ Fallo GrabaConfiguracion(Configuracion& cfg, const QString& carpetaPrograma, Dia
         cfg.claveBDIlegible.clear();
     cfg.AliasODBCIlegibles = ClaveProtegida::SellosPendientes(cfg.AliasODBC, cfg.AliasODBCIlegibles);
 
-    // Only the program's own numbers and fixed words go into this statement.
-    const QString sql = QStringLiteral("update cfgcomunicacion set com_automatico = ") +
-                        Booleano(cfg.Automatico, "True") + QStringLiteral(", com_borrar = ") +
-                        Booleano(cfg.BorrarManual, "True") + QStringLiteral(", com_cerrarautomatico = ") +
-                        Booleano(cfg.CerrarAlEjecutar, "True") + QStringLiteral(", com_frecuencia_tipo = '") +
-                        QString::number(cfg.FrecuenciaTipo) + QStringLiteral("', com_frecuencia_cantidad = ") +
-                        QString::number(cfg.Frecuencia) + QStringLiteral(", com_fecha = ") +
-                        Booleano(cfg.ActualizarFechaHora, "true") + QStringLiteral(", com_minutos_duplicado = ") +
-                        QString::number(cfg.MinutosDuplicado);
     ConexionLocal conexion(cfg.DirQuorvikBD);
     Fallo f = conexion.Abre();
-    if (!f) {
-        QSqlQuery q(conexion.Db());
-        if (!q.exec(sql))
-            f = FalloSql(q.lastError());
-    }
+    if (!f)
+        f = GrabaFila(conexion.Db(), cfg);
     if (f)
         dialogos.Mensaje(TextoFallo(f));
     return {};
+}
+
+std::optional<qint16> DigitosTarjetaValidos(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    qint64 digitos = 0;
+    // The least is checked before rounding: 2.6 is refused although it rounds to 3.
+    if (Numeros::ParDeTexto(t, Numeros::Rango16, digitos) != Numeros::Lectura::Bien || Formatos::NumeroInicial(t) < 3)
+        return std::nullopt;
+    return qint16(digitos);
+}
+
+bool FrecuenciaValida(const QString& texto)
+{
+    return Formatos::EsNumero(texto);
+}
+
+bool MinutosDuplicadoValidos(const QString& texto, qint16 minutos)
+{
+    qint64 leidos = 0;
+    return Numeros::ParDeTexto(texto, Numeros::Rango16, leidos) == Numeros::Lectura::Bien && minutos >= 0 &&
+           minutos <= 15;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 class Dialogos;
 class VentanaInicio;
@@ -107,3 +108,19 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConf
 // updates the cfgcomunicacion row. Returns only a failure of the file; a failure
 // of the update has been shown in its own box.
 Fallo GrabaConfiguracion(Configuracion& cfg, const QString& carpetaPrograma, Dialogos& dialogos);
+
+// The limits a save checks before it writes anything, each on what the
+// operator typed.
+
+// The card digits of their box: a number of at least 3, rounded half to even
+// into 16 bits. Nothing for a text that is no such number.
+std::optional<qint16> DigitosTarjetaValidos(const QString& texto);
+
+// Whether the frequency box holds a number; how large it may be is checked as
+// it is typed.
+bool FrecuenciaValida(const QString& texto);
+
+// Whether the duplicate minutes may be saved: their box must read as a 16-bit
+// number (one it could not take left the old value in `minutos`), and the
+// value be 0 to 15.
+bool MinutosDuplicadoValidos(const QString& texto, qint16 minutos);

@@ -26,8 +26,8 @@ public:
 
     virtual bool PreparaLecturaFichadas(qint32 maquina) = 0;
     // UltimoFallo() of a ByN fetch that ended on an enrolment that is not a
-    // whole number: the clock holds text enrolments (a Color clock).
-    static constexpr qint32 EnrolamientoNoNumerico = 13;
+    // whole number is ErrorEjecucion::TiposNoCoinciden: the clock holds text
+    // enrolments (a Color clock).
     // True while a punch came; fechaHora is the clock's own "yyyy-MM-dd HH:mm:ss".
     virtual bool LeeFichadaByN(qint32 maquina, qint32& enrolamiento, qint32& verificacion, qint32& evento,
                                QString& fechaHora) = 0;

@@ -4,12 +4,12 @@
 #include "EnlaceUdp.h"
 #include "Formatos.h"
 #include "FuenteTiempo.h"
+#include "Numeros.h"
 #include "ProtocoloZk.h"
 #include "SesionZk.h"
 
 #include <QHostAddress>
 #include <algorithm>
-#include <limits>
 
 using namespace ProtocoloZk;
 using namespace RegistrosZk;
@@ -27,8 +27,7 @@ quint64 TamanoEsperado(const QByteArray& tamanos, qsizetype posicion, int regist
 
 qint32 ComoNumero(const QString& texto)
 {
-    const double n = Formatos::NumeroInicial(texto);
-    return qint32(qBound<double>(std::numeric_limits<qint32>::min(), n, std::numeric_limits<qint32>::max()));
+    return qint32(Numeros::InicialTruncadoAcotado(texto, Numeros::Rango32));
 }
 
 } // namespace
@@ -264,7 +263,7 @@ bool ControlZk::LeeFichadaByN(qint32 maquina, qint32& enrolamiento, qint32& veri
                               [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     const qint32 numero = entero ? f->enrolamiento.toInt(&entero) : 0;
     if (!entero) {
-        m_fallo = Fallo::de(EnrolamientoNoNumerico,
+        m_fallo = Fallo::de(ErrorEjecucion::TiposNoCoinciden,
                             QStringLiteral("El enrolamiento \"%1\" no es un numero").arg(f->enrolamiento));
         return false;
     }

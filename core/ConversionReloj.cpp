@@ -1,21 +1,15 @@
 #include "ConversionReloj.h"
 
-#include "Formatos.h"
-
-#include <cmath>
-
 namespace ConversionReloj {
 
 namespace {
 
-Fallo Redondea(const QString& texto, double minimo, double maximo, double& valor)
+template <typename T> Fallo Redondea(const QString& texto, Numeros::Rango rango, T& valor)
 {
-    if (!Formatos::EsNumero(texto))
-        return Fallo::de(TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
-    // nearbyint rounds a half to the even neighbour in the default mode.
-    valor = std::nearbyint(Formatos::NumeroInicial(texto));
-    if (!std::isfinite(valor) || valor < minimo || valor > maximo)
-        return Fallo::de(Desbordamiento, QStringLiteral("Desbordamiento"));
+    qint64 n = 0;
+    if (const Fallo f = Numeros::FalloDeLectura(Numeros::ParDeTexto(texto, rango, n)))
+        return f;
+    valor = T(n);
     return {};
 }
 
@@ -23,20 +17,12 @@ Fallo Redondea(const QString& texto, double minimo, double maximo, double& valor
 
 Fallo ALargo(const QString& texto, qint32& valor)
 {
-    double v = 0;
-    if (Fallo f = Redondea(texto, -2147483648.0, 2147483647.0, v))
-        return f;
-    valor = qint32(v);
-    return {};
+    return Redondea(texto, Numeros::Rango32, valor);
 }
 
 Fallo AEntero(const QString& texto, qint16& valor)
 {
-    double v = 0;
-    if (Fallo f = Redondea(texto, -32768.0, 32767.0, v))
-        return f;
-    valor = qint16(v);
-    return {};
+    return Redondea(texto, Numeros::Rango16, valor);
 }
 
 Fallo DigitoPuerto(const QString& serie, qint32& puerto)

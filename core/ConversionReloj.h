@@ -1,17 +1,15 @@
 #pragma once
 
 #include "Fallo.h"
+#include "Numeros.h"
 
 #include <QString>
 #include <QtGlobal>
 
 // The texts of a clock's settings as the numbers the clock control takes. A text
 // that is no number is a type mismatch and one out of range an overflow, with
-// the numbers and texts the operators know from the boxes.
+// the numbers and texts the operators know from the boxes (Numeros::FalloDeLectura).
 namespace ConversionReloj {
-
-inline constexpr qint32 Desbordamiento = 6;
-inline constexpr qint32 TiposNoCoinciden = 13;
 
 // A number text rounded to a whole number, a half going to the even neighbour.
 Fallo ALargo(const QString& texto, qint32& valor);

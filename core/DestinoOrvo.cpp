@@ -8,6 +8,7 @@
 #include "FuenteTiempo.h"
 #include "IniOrvo.h"
 #include "LogCorrida.h"
+#include "Numeros.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int IntentosOrvo = 5;
-constexpr qint32 ErrorDeAcceso = 75;
 
 // orvo.log, only with debugORVO at 1. Closed writes nothing, so the writer needs
 // no second branch for every line.
@@ -28,7 +28,8 @@ public:
     {
         m_archivo.setFileName(ruta);
         if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append))
-            return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede abrir orvo.log: ") + m_archivo.errorString());
+            return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
+                             QStringLiteral("No se puede abrir orvo.log: ") + m_archivo.errorString());
         return {};
     }
 

@@ -8,6 +8,7 @@
 #include "Formatos.h"
 #include "FuenteTiempo.h"
 #include "LogCorrida.h"
+#include "Numeros.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -56,7 +57,8 @@ public:
     {
         m_archivo.setFileName(QDir(m_e.carpetaPrograma).filePath(QStringLiteral("vx.log")));
         if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append))
-            return Fallo::de(QDir(m_e.carpetaPrograma).exists() ? 75 : Fallo::FaltaCarpeta,
+            return Fallo::de(QDir(m_e.carpetaPrograma).exists() ? ErrorEjecucion::ErrorDeAcceso
+                                                                : ErrorEjecucion::FaltaCarpeta,
                              QStringLiteral("No se puede abrir vx.log: ") + m_archivo.errorString());
         return {};
     }

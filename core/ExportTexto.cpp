@@ -8,6 +8,7 @@
 #include "Formatos.h"
 #include "FuenteTiempo.h"
 #include "LogCorrida.h"
+#include "Numeros.h"
 
 #include <QDate>
 #include <QFile>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr qint64 kTamanoMaximo = 300000;
-constexpr qint32 kErrorEscritura = 57;
 // Far more rotations than one day of punches could ever need.
 constexpr int kMaximoCopiasDelDia = 10000;
 
@@ -122,7 +122,7 @@ Fallo AgregaLinea(QFile& archivo, const QByteArray& linea)
             if (::ftruncate(fd, antes) != 0 || ::lseek(fd, antes, SEEK_SET) < 0)
                 return FalloArchivo(std::error_code(errno, std::generic_category()), archivo.fileName());
             return Fallo::de(
-                kErrorEscritura,
+                ErrorEjecucion::ErrorEntradaSalida,
                 QStringLiteral("Error de escritura en el archivo (%1)").arg(QString::fromLocal8Bit(std::strerror(e))));
         }
         hecho += n;

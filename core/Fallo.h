@@ -4,7 +4,8 @@
 #include <QtGlobal>
 
 // The one error value of the program. Platform failures are mapped onto the
-// numbers the operators already know from the logs and boxes.
+// numbers the operators already know from the logs and boxes: the database
+// provider's below, the old runtime's in Numeros.h.
 struct Fallo
 {
     qint32 numero = 0;
@@ -18,8 +19,6 @@ struct Fallo
     static constexpr qint32 FaltaCampo = qint32(0x80040E10); // missing field
     static constexpr qint32 SentenciaRechazada = qint32(0x80040E14);
     static constexpr qint32 LoginRechazado = qint32(0x80040E4D);
-    static constexpr qint32 FaltaCarpeta = 76;
-    static constexpr qint32 Bloqueado = 70; // a file in use or locked by another process
 
     static Fallo de(qint32 n, const QString& d) { return Fallo{n, d}; }
 };

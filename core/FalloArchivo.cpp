@@ -1,5 +1,7 @@
 #include "FalloArchivo.h"
 
+#include "Numeros.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -7,10 +9,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr qint32 kErrorEscritura = 57;
-constexpr qint32 kPermisoDenegado = 70;
-constexpr qint32 kAccesoRuta = 75;
 
 bool FaltaCarpetaDe(const QString& ruta)
 {
@@ -30,17 +28,19 @@ Fallo FalloArchivo(const QFileDevice& archivo)
     // "Unknown error"; that tells the operator nothing.
     const QString detalle = archivo.error() == QFileDevice::NoError ? QString() : archivo.errorString();
     if (FaltaCarpetaDe(archivo.fileName()))
-        return ConDetalle(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"),
+        return ConDetalle(ErrorEjecucion::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"),
                           detalle.isEmpty() ? QString::fromLocal8Bit(std::strerror(ENOENT)) : detalle);
     switch (archivo.error()) {
     case QFileDevice::PermissionsError:
-        return ConDetalle(kPermisoDenegado, QStringLiteral("Permiso denegado"), detalle);
+        return ConDetalle(ErrorEjecucion::PermisoDenegado, QStringLiteral("Permiso denegado"), detalle);
     case QFileDevice::WriteError:
     case QFileDevice::ResizeError:
     case QFileDevice::ResourceError: // a full disk among others
-        return ConDetalle(kErrorEscritura, QStringLiteral("Error de escritura en el archivo"), detalle);
+        return ConDetalle(ErrorEjecucion::ErrorEntradaSalida, QStringLiteral("Error de escritura en el archivo"),
+                          detalle);
     default:
-        return ConDetalle(kAccesoRuta, QStringLiteral("Error de acceso a la ruta o el archivo"), detalle);
+        return ConDetalle(ErrorEjecucion::ErrorDeAcceso, QStringLiteral("Error de acceso a la ruta o el archivo"),
+                          detalle);
     }
 }
 
@@ -48,8 +48,8 @@ Fallo FalloArchivo(const std::error_code& error, const QString& ruta)
 {
     const QString detalle = QString::fromLocal8Bit(error.message());
     if (FaltaCarpetaDe(ruta))
-        return ConDetalle(Fallo::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"), detalle);
+        return ConDetalle(ErrorEjecucion::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso"), detalle);
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-        return ConDetalle(kPermisoDenegado, QStringLiteral("Permiso denegado"), detalle);
-    return ConDetalle(kAccesoRuta, QStringLiteral("Error de acceso a la ruta o el archivo"), detalle);
+        return ConDetalle(ErrorEjecucion::PermisoDenegado, QStringLiteral("Permiso denegado"), detalle);
+    return ConDetalle(ErrorEjecucion::ErrorDeAcceso, QStringLiteral("Error de acceso a la ruta o el archivo"), detalle);
 }

@@ -1,6 +1,7 @@
 #include "FormatoNumero.h"
 
 #include "Formatos.h"
+#include "Numeros.h"
 
 #include <cmath>
 #include <limits>
@@ -40,7 +41,7 @@ QString NumeroConCeros(const QString& texto, int digitos)
     } else {
         // Signs, decimals and exponents print as the rounded whole number.
         const double v = t.toDouble();
-        const double r = std::round(std::fabs(v));
+        const double r = Numeros::RedondeoLejosDeCero(std::fabs(v));
         cifras = QString::number(r, 'f', 0);
         negativo = v < 0 && r != 0;
     }

@@ -1,6 +1,7 @@
 #include "IniOrvo.h"
 
 #include "Formatos.h"
+#include "Numeros.h"
 
 #include <QFile>
 #include <QList>
@@ -9,9 +10,6 @@
 namespace {
 
 // The numbers the Orvo debug log has always shown for these failures.
-constexpr qint32 FueraDeIntervalo = 9;
-constexpr qint32 ArchivoNoEncontrado = 53;
-constexpr qint32 ErrorDeAcceso = 75;
 
 // Lines end in CR LF, LF or CR; a line end at the very end adds no empty line.
 QList<QByteArray> PartirLineas(const QByteArray& todo)
@@ -38,20 +36,21 @@ Fallo ActualizaIniOrvo(const QString& ruta, const QString& ultimaLectura)
 {
     QFile entrada(ruta);
     if (!entrada.exists())
-        return Fallo::de(ArchivoNoEncontrado, QStringLiteral("No se encuentra el archivo INI de orvo."));
+        return Fallo::de(ErrorEjecucion::ArchivoNoEncontrado,
+                         QStringLiteral("No se encuentra el archivo INI de orvo."));
     if (!entrada.open(QIODevice::ReadOnly))
-        return Fallo::de(ErrorDeAcceso,
+        return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
                          QStringLiteral("No se puede leer el archivo INI de orvo: ") + entrada.errorString());
     const QByteArray todo = entrada.readAll();
     if (entrada.error() != QFileDevice::NoError)
-        return Fallo::de(ErrorDeAcceso,
+        return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
                          QStringLiteral("No se puede leer el archivo INI de orvo: ") + entrada.errorString());
     entrada.close();
 
     const QList<QByteArray> lineas = PartirLineas(todo);
     if (lineas.size() > MaxLineasIniOrvo)
         return Fallo::de(
-            FueraDeIntervalo,
+            ErrorEjecucion::SubindiceFuera,
             QStringLiteral("El archivo INI de orvo tiene mas de %1 lineas; no se actualiza.").arg(MaxLineasIniOrvo));
 
     // Lines are kept as bytes, so the rest of the file keeps its code page.
@@ -68,17 +67,18 @@ Fallo ActualizaIniOrvo(const QString& ruta, const QString& ultimaLectura)
 
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
-        return Fallo::de(ErrorDeAcceso,
+        return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
                          QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
     // A short write is not an error for QFileDevice (a full disk, a size limit):
     // it must not be committed as the whole file.
     if (archivo.write(salida) != salida.size()) {
         const QString motivo = archivo.errorString();
         archivo.cancelWriting();
-        return Fallo::de(ErrorDeAcceso, QStringLiteral("No se puede escribir el archivo INI de orvo: ") + motivo);
+        return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
+                         QStringLiteral("No se puede escribir el archivo INI de orvo: ") + motivo);
     }
     if (!archivo.commit())
-        return Fallo::de(ErrorDeAcceso,
+        return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
                          QStringLiteral("No se puede escribir el archivo INI de orvo: ") + archivo.errorString());
     return {};
 }

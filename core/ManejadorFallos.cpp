@@ -4,6 +4,7 @@
 #include "ContextoCorrida.h"
 #include "DependenciasCorrida.h"
 #include "Fallo.h"
+#include "Numeros.h"
 #include "VentanaCorrida.h"
 
 namespace {
@@ -71,7 +72,7 @@ TrasFallo ManejaFallo(ContextoCorrida& ctx, const Fallo& fallo)
         ctx.Anuncia(QStringLiteral("Proceso detenido. Error: ") + QString::number(fallo.numero));
         ctx.Detenida = true;
         return TrasFallo::Detiene;
-    case Fallo::FaltaCarpeta:
+    case ErrorEjecucion::FaltaCarpeta:
         Informa(ctx, QStringLiteral("Error de vinculo de datos. Verifique destino 'Archivo de texto'."),
                 QStringLiteral("  Error de vinculo de datos. Verifique destino 'Archivo de texto'."));
         return TrasFallo::Sigue;

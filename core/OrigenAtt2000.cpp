@@ -9,6 +9,7 @@
 #include "Formatos.h"
 #include "FuenteTiempo.h"
 #include "ManejadorFallos.h"
+#include "Numeros.h"
 #include "VentanaCorrida.h"
 
 #include <QAtomicInteger>
@@ -19,8 +20,6 @@
 #include <QVariant>
 
 namespace {
-
-constexpr qint32 TiposNoCoinciden = 13;
 
 QString NombreConexion()
 {
@@ -152,8 +151,8 @@ bool LeeBase(ContextoCorrida& ctx, const QString& nombre)
 
     QVariant desde;
     if (!LogIdComoNumero(ctx.cfg.LastLogId, desde))
-        return ManejaFallo(ctx, Fallo::de(TiposNoCoinciden, QStringLiteral("No coinciden los tipos (LastLogId)"))) ==
-               TrasFallo::Sigue;
+        return ManejaFallo(ctx, Fallo::de(ErrorEjecucion::TiposNoCoinciden,
+                                          QStringLiteral("No coinciden los tipos (LastLogId)"))) == TrasFallo::Sigue;
 
     QSqlQuery q(db);
     q.setForwardOnly(true);

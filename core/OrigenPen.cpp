@@ -9,6 +9,7 @@
 #include "Formatos.h"
 #include "FuenteTiempo.h"
 #include "ManejadorFallos.h"
+#include "Numeros.h"
 #include "VentanaCorrida.h"
 
 #include <QDateTime>
@@ -92,7 +93,7 @@ Fallo FalloAbrirPen(const QFile& archivo)
 {
     const QFileInfo fi(archivo.fileName());
     if (!archivo.fileName().isEmpty() && fi.absoluteDir().exists() && !fi.exists())
-        return Fallo::de(53, QStringLiteral("No se encontro el archivo"));
+        return Fallo::de(ErrorEjecucion::ArchivoNoEncontrado, QStringLiteral("No se encontro el archivo"));
     return FalloArchivo(archivo);
 }
 
@@ -179,7 +180,8 @@ void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
             return;
     }
     if (lector.Fallo())
-        ManejaFallo(ctx, Fallo::de(57, QStringLiteral("Error de E/S de dispositivo (%1)").arg(archivo.errorString())));
+        ManejaFallo(ctx, Fallo::de(ErrorEjecucion::ErrorEntradaSalida,
+                                   QStringLiteral("Error de E/S de dispositivo (%1)").arg(archivo.errorString())));
 }
 
 } // namespace

@@ -13,29 +13,24 @@
 #include "FuenteTiempo.h"
 #include "ManejadorFallos.h"
 #include "MismoArchivo.h"
+#include "Numeros.h"
 #include "VentanaCorrida.h"
 
 #include <QCoreApplication>
 #include <QList>
-#include <cmath>
 #include <functional>
-#include <limits>
 
 namespace {
 
-constexpr qint32 TiposNoCoinciden = 13;
-constexpr qint32 Desbordamiento = 6;
 constexpr qint32 ContadorFichadas = 6;
 
 // A text taken as a 32-bit number the way the clock calls always took it: a
 // text that is no number, or one too big, is a failure of the step.
 Fallo ComoNumero(const QString& texto, const char* campo, qint32& valor)
 {
-    if (!Formatos::EsNumero(texto))
-        return Fallo::de(TiposNoCoinciden, QStringLiteral("No coinciden los tipos (%1)").arg(QLatin1String(campo)));
-    const double n = std::nearbyint(Formatos::NumeroInicial(texto));
-    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        return Fallo::de(Desbordamiento, QStringLiteral("Desbordamiento (%1)").arg(QLatin1String(campo)));
+    qint64 n = 0;
+    if (const Fallo f = Numeros::FalloDeLectura(Numeros::ParDeTexto(texto, Numeros::Rango32, n), QLatin1String(campo)))
+        return f;
     valor = qint32(n);
     return {};
 }
@@ -157,7 +152,7 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
         EntregaFichada(ctx, familia, f, archivoReloj);
     }
     ctx.log.LineaFechada(QStringLiteral(" >> fin ciclo descarga de fichadas"));
-    if (r.rel_modelo == ModeloByN && reloj.UltimoFallo().numero == ControlReloj::EnrolamientoNoNumerico) {
+    if (r.rel_modelo == ModeloByN && reloj.UltimoFallo().numero == ErrorEjecucion::TiposNoCoinciden) {
         ctx.PuedeBorrar = false;
         ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que el registrador tiene "
                                            "enrolamientos que no son numeros (") +
@@ -328,9 +323,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     }
 
     // Over the network the machine number only has to be a number; any other text reads as 1.
-    qint32 maquina = 1;
-    if (ComoNumero(r.rel_numero, "rel_numero", maquina))
-        maquina = 1;
+    const qint32 maquina = Numeros::NumeroDeMaquina(r.rel_numero, Numeros::MaquinaIlegible::EsUno);
     qint32 totalAlmacenado = 0;
     if (!reloj.LeeEstado(maquina, ContadorFichadas, totalAlmacenado)) {
         totalAlmacenado = 0;

@@ -4,6 +4,7 @@
 #include "ConversionReloj.h"
 #include "Dialogos.h"
 #include "Formatos.h"
+#include "Numeros.h"
 #include "Registrador.h"
 
 namespace PruebaConexion {
@@ -22,7 +23,7 @@ const QString kSinLectura = QStringLiteral("(no se pudo leer)");
 // configuration box after a disconnect, anything else its number and text.
 void InformaConversion(ControlReloj& czkem, Dialogos& dialogos, const Fallo& f)
 {
-    if (f.numero == ConversionReloj::TiposNoCoinciden) {
+    if (f.numero == ErrorEjecucion::TiposNoCoinciden) {
         czkem.Desconecta();
         dialogos.Mensaje(QStringLiteral("hay algun error de configuracion o el registrador no responde. Verifique y "
                                         "vuelvaa intentar."));

@@ -2,6 +2,7 @@
 
 #include "ConversionReloj.h"
 #include "Fallo.h"
+#include "Numeros.h"
 
 #include <QDate>
 
@@ -21,7 +22,7 @@ bool PersonaSeleccionada(SeleccionSubida seleccion, qint32 idPersona, const QStr
     case SeleccionSubida::Fecha: {
         const QDate alta = QDate::fromString(fechaAlta, QStringLiteral("yyyyMMdd"));
         if (!alta.isValid()) {
-            fallo = Fallo::de(ConversionReloj::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+            fallo = Fallo::de(ErrorEjecucion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
             return false;
         }
         return alta.startOfDay() >= desde;

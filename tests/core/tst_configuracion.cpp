@@ -4,6 +4,7 @@
 #include "DialogosGuion.h"
 #include "EstadoPrograma.h"
 #include "Formatos.h"
+#include "Numeros.h"
 #include "VentanaInicioGuion.h"
 
 #include <QDir>
@@ -183,6 +184,12 @@ private slots:
     void tablaVaciaConservaElArchivoYNoCreaFila();
     void grabaEscribeLaFila();
     void grabaSinBaseMuestraCajaConArchivoYaEscrito();
+    void grabaFilaConLasFormasDeSiempre();
+    void digitosTarjetaDelGrabado_data();
+    void digitosTarjetaDelGrabado();
+    void minutosDuplicadoDelGrabado_data();
+    void minutosDuplicadoDelGrabado();
+    void frecuenciaDelGrabado();
 
     void baseInaccesible_data();
     void baseInaccesible();
@@ -535,8 +542,8 @@ void TstConfiguracion::grabadoReemplazaSinReescribirEnSitio()
 
     // A folder that is gone is the missing-folder failure.
     const Fallo f = GrabaConfiguracion(cfg, Ruta("no-existe"), d);
-    QCOMPARE(f.numero, Fallo::FaltaCarpeta);
-    QCOMPARE(CreaConfiguracion(Ruta("no-existe")).numero, Fallo::FaltaCarpeta);
+    QCOMPARE(f.numero, ErrorEjecucion::FaltaCarpeta);
+    QCOMPARE(CreaConfiguracion(Ruta("no-existe")).numero, ErrorEjecucion::FaltaCarpeta);
 }
 
 void TstConfiguracion::filaReemplazaSeisValores()
@@ -714,6 +721,103 @@ void TstConfiguracion::grabaSinBaseMuestraCajaConArchivoYaEscrito()
     QCOMPARE(d.cajas.at(0).icono, Dialogos::Icono::Ninguno);
     QCOMPARE(LineaDe(LeeDat(), QStringLiteral("DigitosTarjeta")), QStringLiteral("DigitosTarjeta=8"));
     QVERIFY(!QFile::exists(cfg.DirQuorvikBD));
+}
+
+// A table without column types keeps what each value went in as: flags and
+// numbers as integers, the frequency kind as text.
+void TstConfiguracion::grabaFilaConLasFormasDeSiempre()
+{
+    const QString base = NuevaBase();
+    QVERIFY(Ejecuta(base, QStringLiteral("drop table cfgcomunicacion")));
+    QVERIFY(Ejecuta(base, QStringLiteral("create table cfgcomunicacion (com_automatico, com_borrar, "
+                                         "com_cerrarautomatico, com_frecuencia_tipo, com_frecuencia_cantidad, "
+                                         "com_inicio, com_fin, com_fecha, com_minutos_duplicado)")));
+    QVERIFY(Ejecuta(base, QStringLiteral("insert into cfgcomunicacion values (0, 0, 0, 0, 10, 'a', 'b', 0, 0)")));
+    Configuracion cfg = ConfiguracionPredeterminada();
+    cfg.DirQuorvikBD = base;
+    cfg.Automatico = 1;
+    cfg.BorrarManual = 2; // only 1 is true
+    cfg.FrecuenciaTipo = 2;
+    cfg.Frecuencia = 30;
+    cfg.ActualizarFechaHora = 1;
+    cfg.MinutosDuplicado = 7;
+    DialogosGuion d;
+    QVERIFY(!GrabaConfiguracion(cfg, Carpeta(), d));
+    QVERIFY(d.cajas.isEmpty());
+
+    ConexionLocal c(base);
+    QVERIFY(!c.Abre());
+    QSqlQuery q(c.Db());
+    QVERIFY(q.exec(QStringLiteral(
+        "select typeof(com_automatico), com_automatico, typeof(com_borrar), com_borrar, typeof(com_frecuencia_tipo), "
+        "com_frecuencia_tipo, typeof(com_frecuencia_cantidad), com_frecuencia_cantidad, com_fecha, "
+        "typeof(com_minutos_duplicado), com_minutos_duplicado, com_inicio, com_fin from cfgcomunicacion")));
+    QVERIFY(q.next());
+    const QStringList esperado = {QStringLiteral("integer"), QStringLiteral("1"),    QStringLiteral("integer"),
+                                  QStringLiteral("0"),       QStringLiteral("text"), QStringLiteral("2"),
+                                  QStringLiteral("integer"), QStringLiteral("30"),   QStringLiteral("1"),
+                                  QStringLiteral("integer"), QStringLiteral("7"),    QStringLiteral("a"),
+                                  QStringLiteral("b")};
+    for (int i = 0; i < esperado.size(); ++i)
+        QCOMPARE(q.value(i).toString(), esperado.at(i));
+}
+
+void TstConfiguracion::digitosTarjetaDelGrabado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("digitos"); // -1: refused
+    QTest::newRow("tres") << "3" << 3;
+    QTest::newRow("blancos") << " 8 " << 8;
+    QTest::newRow("medio al par de arriba") << "3.5" << 4;
+    QTest::newRow("medio al par de abajo") << "4.5" << 4;
+    QTest::newRow("menos de tres aunque redondee a tres") << "2.6" << -1;
+    QTest::newRow("dos") << "2" << -1;
+    QTest::newRow("negativo") << "-5" << -1;
+    QTest::newRow("tope de 16 bits") << "32767" << 32767;
+    QTest::newRow("redondea sobre el tope") << "32767.5" << -1;
+    QTest::newRow("letras") << "cinco" << -1;
+    QTest::newRow("vacio") << "" << -1;
+}
+
+void TstConfiguracion::digitosTarjetaDelGrabado()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, digitos);
+    const std::optional<qint16> leidos = DigitosTarjetaValidos(texto);
+    QCOMPARE(leidos.has_value(), digitos >= 0);
+    if (leidos)
+        QCOMPARE(int(*leidos), digitos);
+}
+
+void TstConfiguracion::minutosDuplicadoDelGrabado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("minutos"); // what the box left in the settings
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("cero") << "0" << 0 << true;
+    QTest::newRow("quince") << "15" << 15 << true;
+    QTest::newRow("decimal") << "7.5" << 8 << true;
+    QTest::newRow("dieciseis") << "16" << 16 << false;
+    QTest::newRow("negativo") << "-1" << -1 << false;
+    QTest::newRow("letras con un valor viejo valido") << "abc" << 3 << false;
+    QTest::newRow("fuera de 16 bits con un valor viejo valido") << "40000" << 5 << false;
+    QTest::newRow("vacio") << "" << 0 << false;
+}
+
+void TstConfiguracion::minutosDuplicadoDelGrabado()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, minutos);
+    QFETCH(bool, valido);
+    QCOMPARE(MinutosDuplicadoValidos(texto, qint16(minutos)), valido);
+}
+
+void TstConfiguracion::frecuenciaDelGrabado()
+{
+    QVERIFY(FrecuenciaValida(QStringLiteral(" 90 ")));
+    QVERIFY(FrecuenciaValida(QStringLiteral("1.5")));
+    QVERIFY(!FrecuenciaValida(QStringLiteral("diez")));
+    QVERIFY(!FrecuenciaValida(QString()));
 }
 
 void TstConfiguracion::baseInaccesible_data()

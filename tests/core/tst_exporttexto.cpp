@@ -1,6 +1,7 @@
 #include "EntornoPrueba.h"
 #include "ExportTexto.h"
 #include "Fichada.h"
+#include "Numeros.h"
 #include "SincronizaArchivo.h"
 
 #include <QDir>
@@ -440,7 +441,7 @@ void TstExportTexto::sincronizaLlevaAlDisco()
     QCOMPARE(GrabaTexto(f, m.rutaReloj, m.exportacion, m.e), qint16(-1));
     QVERIFY(!SincronizaArchivo(m.exportacion));
     QVERIFY(!SincronizaArchivo(m.rutaReloj));
-    QCOMPARE(SincronizaArchivo(m.dir.filePath(QStringLiteral("no/existe.vlt"))).numero, Fallo::FaltaCarpeta);
+    QCOMPARE(SincronizaArchivo(m.dir.filePath(QStringLiteral("no/existe.vlt"))).numero, ErrorEjecucion::FaltaCarpeta);
     QVERIFY(SincronizaArchivo(m.dir.filePath(QStringLiteral("falta.vlt"))));
 }
 

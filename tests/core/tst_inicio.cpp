@@ -4,6 +4,7 @@
 #include "EstadoPrograma.h"
 #include "FuenteTiempo.h"
 #include "IniciaPrograma.h"
+#include "Numeros.h"
 #include "ProximaEjecucion.h"
 #include "VentanaInicioGuion.h"
 
@@ -197,7 +198,7 @@ void TstInicio::falloDelArranque_data()
     QTest::addColumn<int>("cajas"); // a file that can't be read is shown before the end
     QTest::newRow("linea sin igual") << QByteArray("Origen\r\n") << false << 9 << 1;
     QTest::newRow("bandera fuera de rango") << QByteArray("LinkVX=70000\r\n") << false << 6 << 1;
-    QTest::newRow("carpeta que no existe") << QByteArray() << false << int(Fallo::FaltaCarpeta) << 0;
+    QTest::newRow("carpeta que no existe") << QByteArray() << false << int(ErrorEjecucion::FaltaCarpeta) << 0;
     QTest::newRow("la ruta elegida tampoco abre")
         << QByteArray("DirQuorvikBD=App.Path\r\n") << true << int(Fallo::Generico) << 1;
 }

@@ -1,5 +1,6 @@
 #include "FuenteTiempo.h"
 #include "LogArchivo.h"
+#include "Numeros.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ void TstLogArchivo::carpetaInexistente()
     RelojFijo reloj;
     LogArchivo log(reloj);
     const Fallo f = log.Abre(dir.filePath(QStringLiteral("no/hay/quorvik.log")), false);
-    QCOMPARE(f.numero, Fallo::FaltaCarpeta);
+    QCOMPARE(f.numero, ErrorEjecucion::FaltaCarpeta);
     QVERIFY(!log.Abierto());
     log.LineaSimple(QStringLiteral("nada")); // no crash, nothing written
 }

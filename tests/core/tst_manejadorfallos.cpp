@@ -1,6 +1,7 @@
 #include "BancoCorrida.h"
 #include "ContextoCorrida.h"
 #include "ManejadorFallos.h"
+#include "Numeros.h"
 
 #include <QTest>
 
@@ -41,7 +42,7 @@ void TstManejadorFallos::tabla_data()
         << QStringLiteral("Error: -2147467259. la descripcion\n"
                           "07/12/2009 20:10:18= Proceso detenido por el error anterior")
         << false;
-    QTest::newRow("carpeta") << Fallo::FaltaCarpeta << QStringLiteral("ORVO") << carpeta
+    QTest::newRow("carpeta") << ErrorEjecucion::FaltaCarpeta << QStringLiteral("ORVO") << carpeta
                              << QStringLiteral("  ") + carpeta << true;
     QTest::newRow("sentencia") << Fallo::SentenciaRechazada << QStringLiteral("Q73") << QString()
                                << QStringLiteral("Error: -2147217900. la descripcion") << true;

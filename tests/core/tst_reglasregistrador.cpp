@@ -1,4 +1,5 @@
 #include "ConversionReloj.h"
+#include "Numeros.h"
 #include "ReglasRegistrador.h"
 
 #include <QTest>
@@ -135,10 +136,10 @@ void TstReglasRegistrador::aLargo_data()
     QTest::addColumn<int>("valor");
     QTest::newRow("velocidad") << "115200" << 0 << 115200;
     QTest::newRow("blancos alrededor") << " 9600 " << 0 << 9600;
-    QTest::newRow("vacio") << "" << int(ConversionReloj::TiposNoCoinciden) << 0;
-    QTest::newRow("texto") << "rapido" << int(ConversionReloj::TiposNoCoinciden) << 0;
-    QTest::newRow("cifra y letra") << "96a" << int(ConversionReloj::TiposNoCoinciden) << 0;
-    QTest::newRow("demasiado grande") << "3000000000" << int(ConversionReloj::Desbordamiento) << 0;
+    QTest::newRow("vacio") << "" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("texto") << "rapido" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("cifra y letra") << "96a" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("demasiado grande") << "3000000000" << int(ErrorEjecucion::Desbordamiento) << 0;
     QTest::newRow("limite") << "2147483647" << 0 << 2147483647;
     QTest::newRow("medio al par") << "4370.5" << 0 << 4370;
 }
@@ -162,9 +163,9 @@ void TstReglasRegistrador::digitoPuerto_data()
     QTest::addColumn<int>("puerto");
     QTest::newRow("COM3") << "COM3" << 0 << 3;
     QTest::newRow("dos cifras toma la primera") << "COM12" << 0 << 1;
-    QTest::newRow("sin cifra") << "COM" << int(ConversionReloj::TiposNoCoinciden) << 0;
-    QTest::newRow("vacio") << "" << int(ConversionReloj::TiposNoCoinciden) << 0;
-    QTest::newRow("letra") << "COMx" << int(ConversionReloj::TiposNoCoinciden) << 0;
+    QTest::newRow("sin cifra") << "COM" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("vacio") << "" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("letra") << "COMx" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
 }
 
 void TstReglasRegistrador::digitoPuerto()
