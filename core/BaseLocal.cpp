@@ -192,11 +192,10 @@ Fallo ConexionLocal::Abre()
     // A file the process holds is in the log's mode already; the mode stays with the file.
     const bool enModoLog = EnReposo().Sostenida(absoluta, st);
 
-    if (!m_sql.Abre(QStringLiteral("local"), {QStringLiteral("QSQLITE"),
-                                              UriLocal(absoluta),
-                                              {},
-                                              {},
-                                              QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+    if (!m_sql.Abre(QStringLiteral("local"),
+                    {.driver = QStringLiteral("QSQLITE"),
+                     .baseDatos = UriLocal(absoluta),
+                     .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
         return FalloDeApertura(m_sql.Error(), QString());
     Fallo sonda;
     {
@@ -319,7 +318,7 @@ Fallo CreaBaseLocalVacia(const QString& ruta)
     const QString sql = QString::fromUtf8(esquema.readAll());
     QFile::remove(ruta);
     ConexionSql c;
-    if (!c.Abre(QStringLiteral("local"), {QStringLiteral("QSQLITE"), ruta}))
+    if (!c.Abre(QStringLiteral("local"), {.driver = QStringLiteral("QSQLITE"), .baseDatos = ruta}))
         return Fallo::de(Fallo::Generico, c.Error().text());
     QSqlQuery q(c.Db());
     // Statements are separated by ";" at the end of a line; comments are skipped.

@@ -40,12 +40,11 @@ Fallo AbreConexionQ73(const Configuracion& cfg, ConexionSql& salida)
     if (cfg.DirQ73.isEmpty() || !fi.isFile())
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra la base de datos de Q73Win."));
 
-    if (!salida.Abre(QStringLiteral("q73"), {QStringLiteral("QSQLITE"),
-                                             QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                                                 QStringLiteral("?mode=rw"),
-                                             {},
-                                             {},
-                                             QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+    const QString uri =
+        QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    if (!salida.Abre(QStringLiteral("q73"), {.driver = QStringLiteral("QSQLITE"),
+                                             .baseDatos = uri,
+                                             .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
         return Fallo::de(Fallo::Generico, salida.Error().text());
     Fallo f;
     {
