@@ -2,9 +2,9 @@
 
 class ControlReloj;
 
-// A connected clock, disconnected exactly once on whatever path leaves the
-// scope. Desconecta says where, when the order against a box or a log line
-// matters; the scope's end is the fallback for every other way out.
+// A clock from its connect on: disconnected exactly once, on whatever path
+// leaves the scope. Desconecta says where, when the order against a box or a
+// log line matters; the scope's end covers every other way out.
 class SesionReloj
 {
 public:
