@@ -1,11 +1,11 @@
 #include "frmURU.h"
 
 #include "AvisoFalloBase.h"
-#include "BaseLocal.h"
 #include "BotonImagen.h"
 #include "Dedos.h"
 #include "Dialogos.h"
 #include "Fallo.h"
+#include "HuellasPersona.h"
 #include "MotorHuellas.h"
 
 #include <QCloseEvent>
@@ -13,8 +13,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QToolButton>
 #include <cmath>
@@ -224,44 +222,8 @@ void frmURU::AlTerminarEnrolamiento(bool exito, const QString& plantilla)
 
 void frmURU::GrabaHuella(int dedo, const QString& plantilla)
 {
-    Fallo fallo;
     bool duplicada = false;
-    {
-        ConexionLocal conexion(m_rutaBase);
-        fallo = conexion.Abre();
-        if (!fallo) {
-            QSqlDatabase db = conexion.Db();
-            // Look-up and insert in one transaction: the other edition may share the file.
-            if (!db.transaction()) {
-                fallo = FalloSql(db.lastError());
-            } else {
-                {
-                    QSqlQuery q(db);
-                    fallo =
-                        Prepara(q, QStringLiteral("select count(*) from huellas where idpersona = ? and hue_dedo = ?"));
-                    q.addBindValue(m_persona.idPersona);
-                    q.addBindValue(dedo);
-                    if (!fallo)
-                        fallo = Ejecuta(q);
-                    if (!fallo)
-                        duplicada = q.next() && q.value(0).toLongLong() > 0;
-                    if (!fallo && !duplicada) {
-                        fallo = Prepara(
-                            q, QStringLiteral("insert into huellas (idpersona, hue_dedo, hue_tmp) values (?, ?, ?)"));
-                        q.addBindValue(m_persona.idPersona);
-                        q.addBindValue(dedo);
-                        q.addBindValue(plantilla);
-                        if (!fallo)
-                            fallo = Ejecuta(q);
-                    }
-                }
-                if (!fallo && !duplicada && !db.commit())
-                    fallo = FalloSql(db.lastError());
-                if (fallo || duplicada)
-                    db.rollback();
-            }
-        }
-    }
+    const Fallo fallo = GrabaHuellaEnrolada(m_rutaBase, m_persona.idPersona, dedo, plantilla, duplicada);
     if (fallo) {
         AvisaFalloBase(m_dialogos, fallo);
     } else if (duplicada) {
@@ -278,19 +240,9 @@ void frmURU::cmdBorrar_Click()
     if (!PersonaReal())
         return;
     const int dedo = NumeroDedoDeNombre(cbDedo->currentText());
-    {
-        ConexionLocal conexion(m_rutaBase);
-        if (conexion.Abre())
-            return;
-        QSqlQuery q(conexion.Db());
-        // A failure ends the delete without a word, and without the success box.
-        if (Prepara(q, QStringLiteral("delete from huellas where idpersona = ? and hue_dedo = ?")))
-            return;
-        q.addBindValue(m_persona.idPersona);
-        q.addBindValue(dedo);
-        if (Ejecuta(q))
-            return;
-    }
+    // A failure ends the delete without a word, and without the success box.
+    if (BorraHuellaPersona(m_rutaBase, m_persona.idPersona, dedo))
+        return;
     m_dialogos.Mensaje(QStringLiteral("Se borro la huella correctamente"));
 }
 

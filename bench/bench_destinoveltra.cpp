@@ -4,6 +4,7 @@
 // and the index a site keeps on it. Two ways of calling the writer: once per
 // punch on its own (every statement prepared anew) and as the run calls it,
 // through one connection with the statements prepared once. Figures only.
+#include "ConexionSql.h"
 #include "Configuracion.h"
 #include "DestinoVeltra.h"
 #include "EntornoEscritura.h"
@@ -125,11 +126,12 @@ int Mide(const char* nombre, Configuracion& cfg, const QString& txtODBC)
     RelojSistema reloj;
     QTemporaryDir carpeta;
     EntornoEscritura e{cfg, log, carpeta.path(), reloj};
-    QSqlDatabase db;
-    if (const Fallo f = AbreConexionVeltra(cfg, txtODBC, db)) {
+    ConexionSql conexion;
+    if (const Fallo f = AbreConexionVeltra(cfg, txtODBC, conexion)) {
         std::printf("%s: no conecta: %s\n", nombre, qPrintable(TextoFallo(f)));
         return 1;
     }
+    QSqlDatabase& db = conexion.Db();
     const bool fb = cfg.tipoBDVX == 0;
     if (!Esquema(db, fb))
         return 1;
@@ -147,10 +149,6 @@ int Mide(const char* nombre, Configuracion& cfg, const QString& txtODBC)
     }
     if (!fb)
         Corre(db, QStringLiteral("drop schema ") + kEsquemaPg + QStringLiteral(" cascade"));
-    const QString n = db.connectionName();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(n);
     return 0;
 }
 

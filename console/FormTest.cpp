@@ -1,11 +1,12 @@
 #include "FormTest.h"
 
 #include "BaseLocal.h"
+#include "ConexionSql.h"
 #include "ConexionVeltra.h"
 #include "Configuracion.h"
+#include "DestinoVeltra.h"
 #include "Dialogos.h"
 #include "FalloEntreParentesis.h"
-#include "SesionVeltra.h"
 #include "VentanaCorrida.h"
 
 #include <QGridLayout>
@@ -98,8 +99,8 @@ void FormTest::Command2_Click()
 
     const Configuracion cfg = ConfiguracionDeLaVentana(m_cfg);
     const QString txtODBC = m_principal.TxtODBC();
-    SesionVeltra sesion;
-    Fallo f = sesion.Abre(cfg, txtODBC);
+    ConexionSql sesion;
+    Fallo f = AbreConexionVeltra(cfg, txtODBC, sesion);
     if (!f) {
         m_lblCNX->setText(TextoConexion(cfg.tipoBDVX));
         m_listView1->repaint();

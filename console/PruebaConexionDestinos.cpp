@@ -1,13 +1,12 @@
 #include "PruebaConexionDestinos.h"
 
 #include "ConexionOrvo.h"
+#include "ConexionSql.h"
 #include "Configuracion.h"
-#include "DestinoQ73.h"
 #include "Dialogos.h"
 #include "FabricaConexiones.h"
 #include "FalloEntreParentesis.h"
 
-#include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
 
@@ -55,11 +54,11 @@ void PruebaConexionOrvo(const Configuracion& cfg, Dialogos& dialogos)
 void PruebaConexionQ73(const Configuracion& cfg, Dialogos& dialogos)
 {
     FabricaConexionesReal fabrica;
-    QSqlDatabase cnx;
+    ConexionSql cnx;
     if (const Fallo f = fabrica.AbreQ73(cfg, cnx)) {
         InformaFallo(f, dialogos);
         return;
     }
-    CierraConexionQ73(cnx);
+    cnx.Cierra();
     dialogos.Mensaje(QStringLiteral("Conexion con Q73Win EXITOSA!!"));
 }

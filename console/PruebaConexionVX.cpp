@@ -1,9 +1,10 @@
 #include "PruebaConexionVX.h"
 
+#include "ConexionSql.h"
 #include "Configuracion.h"
+#include "DestinoVeltra.h"
 #include "Dialogos.h"
 #include "FalloEntreParentesis.h"
-#include "SesionVeltra.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ QString TextoConexionExitosa(qint16 tipoBDVX)
 
 void PruebaConexionVX(const Configuracion& cfg, const QString& txtODBC, Dialogos& dialogos)
 {
-    SesionVeltra sesion;
+    ConexionSql sesion;
     // The opener already takes the connection text and the password out of
     // the driver's message.
-    if (const Fallo f = sesion.Abre(cfg, txtODBC)) {
+    if (const Fallo f = AbreConexionVeltra(cfg, txtODBC, sesion)) {
         dialogos.Mensaje(FalloEntreParentesis(f), QStringLiteral("Error de conexón"), Dialogos::Botones::Aceptar,
                          Dialogos::Icono::Advertencia);
         return;

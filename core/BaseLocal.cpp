@@ -2,7 +2,6 @@
 
 #include "Numeros.h"
 
-#include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -14,12 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString NombreNuevo()
-{
-    static QAtomicInteger<quint64> contador;
-    return QStringLiteral("quorvik-local-%1").arg(++contador);
-}
 
 // A file another process holds busy or locked is no wrong path: it gets a
 // number of its own, so nobody is sent to look for the database elsewhere.
@@ -179,10 +172,7 @@ void SueltaBaseLocalEnReposo()
     EnReposo().Suelta();
 }
 
-ConexionLocal::ConexionLocal(QString ruta, Commit commit)
-    : m_ruta(std::move(ruta)), m_nombre(NombreNuevo()), m_commit(commit)
-{
-}
+ConexionLocal::ConexionLocal(QString ruta, Commit commit) : m_ruta(std::move(ruta)), m_commit(commit) {}
 
 ConexionLocal::~ConexionLocal()
 {
@@ -202,19 +192,14 @@ Fallo ConexionLocal::Abre()
     // A file the process holds is in the log's mode already; the mode stays with the file.
     const bool enModoLog = EnReposo().Sostenida(absoluta, st);
 
+    if (!m_sql.Abre(QStringLiteral("local"),
+                    {.driver = QStringLiteral("QSQLITE"),
+                     .baseDatos = UriLocal(absoluta),
+                     .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+        return FalloDeApertura(m_sql.Error(), QString());
     Fallo sonda;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
-        db.setDatabaseName(UriLocal(absoluta));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            const Fallo f = FalloDeApertura(db.lastError(), QString());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_nombre);
-            return f;
-        }
-        m_abierta = true;
-        QSqlQuery q(db);
+        QSqlQuery q(m_sql.Db());
         if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
             sonda = FalloDeApertura(q.lastError(), QStringLiteral("No es una base de datos."));
         } else {
@@ -236,14 +221,7 @@ Fallo ConexionLocal::Abre()
 
 void ConexionLocal::Cierra()
 {
-    if (!QSqlDatabase::contains(m_nombre))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_nombre);
-    m_abierta = false;
+    m_sql.Cierra();
 }
 
 namespace {
@@ -339,34 +317,22 @@ Fallo CreaBaseLocalVacia(const QString& ruta)
         return Fallo::de(Fallo::Generico, QStringLiteral("Falta el esquema de la base local."));
     const QString sql = QString::fromUtf8(esquema.readAll());
     QFile::remove(ruta);
-    const QString nombre = NombreNuevo();
-    Fallo f;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-        db.setDatabaseName(ruta);
-        if (!db.open()) {
-            f = Fallo::de(Fallo::Generico, db.lastError().text());
-        } else {
-            QSqlQuery q(db);
-            // Statements are separated by ";" at the end of a line; comments are skipped.
-            QString actual;
-            const QStringList lineas = sql.split(QLatin1Char('\n'));
-            for (const QString& l : lineas) {
-                if (l.trimmed().startsWith(QLatin1String("--")))
-                    continue;
-                actual += l + QLatin1Char('\n');
-                if (l.trimmed().endsWith(QLatin1Char(';'))) {
-                    if (!q.exec(actual)) {
-                        f = FalloSql(q.lastError());
-                        break;
-                    }
-                    actual.clear();
-                }
-            }
-            q = QSqlQuery();
-            db.close();
+    ConexionSql c;
+    if (!c.Abre(QStringLiteral("local"), {.driver = QStringLiteral("QSQLITE"), .baseDatos = ruta}))
+        return Fallo::de(Fallo::Generico, c.Error().text());
+    QSqlQuery q(c.Db());
+    // Statements are separated by ";" at the end of a line; comments are skipped.
+    QString actual;
+    const QStringList lineas = sql.split(QLatin1Char('\n'));
+    for (const QString& l : lineas) {
+        if (l.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        actual += l + QLatin1Char('\n');
+        if (l.trimmed().endsWith(QLatin1Char(';'))) {
+            if (!q.exec(actual))
+                return FalloSql(q.lastError());
+            actual.clear();
         }
     }
-    QSqlDatabase::removeDatabase(nombre);
-    return f;
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConexionSql.h"
 #include "Fallo.h"
 
 #include <QSqlDatabase>
@@ -29,17 +30,16 @@ public:
     // Opens the existing file at the path. A missing file, a folder or a file that
     // is not a database is the generic failure; nothing is ever created.
     Fallo Abre();
-    bool Abierta() const { return m_abierta; }
-    QSqlDatabase Db() const { return QSqlDatabase::database(m_nombre, false); }
+    bool Abierta() const { return m_sql.Abierta(); }
+    QSqlDatabase Db() const { return m_sql.Db(); }
     void Cierra();
 
     const QString& Ruta() const { return m_ruta; }
 
 private:
     QString m_ruta;
-    QString m_nombre;
     Commit m_commit;
-    bool m_abierta = false;
+    ConexionSql m_sql;
 };
 
 // Takes down to the disk whatever connections that commit without waiting for

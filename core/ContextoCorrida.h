@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ConexionSql.h"
 #include "EntornoEscritura.h"
 #include "LogArchivo.h"
 
 #include <QFile>
-#include <QSqlDatabase>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -31,8 +31,8 @@ struct ContextoCorrida
     LogArchivo log;
     QFile exportacion;
     std::shared_ptr<::ConexionOrvo> ConexionOrvo;
-    QSqlDatabase ConexionVX;
-    QSqlDatabase ConexionQ73;
+    ConexionSql ConexionVX;
+    ConexionSql ConexionQ73;
     EntornoEscritura entorno;
 
     bool HayDestino = false;

@@ -11,6 +11,7 @@
 #include "Dialogos.h"
 #include "Fallo.h"
 #include "Privilegios.h"
+#include "SesionReloj.h"
 #include "TransferenciaReloj.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,7 @@ bool BuscaPersonasEnRegistrador(const TransferenciaReloj& t, QList<FilaReloj>& u
             QStringLiteral("no se pudo comunicar con el registrador, verifique los parametros y vuelva a intentar."));
         return false;
     }
+    SesionReloj sesion(t.reloj);
     usuarios.clear();
     if (t.reloj.PreparaLecturaUsuarios(1)) {
         const bool byN = EsModeloByN(t.registrador);
@@ -173,7 +175,6 @@ bool BuscaPersonasEnRegistrador(const TransferenciaReloj& t, QList<FilaReloj>& u
             usuarios.append(fila);
         }
     }
-    t.reloj.Desconecta();
     return true;
 }
 
@@ -184,10 +185,9 @@ ResultadoDescarga DescargaPersonas(const TransferenciaReloj& t, const OpcionesDe
     const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
     if (apertura == AperturaRegistrador::ClaveRechazada)
         return r;
-    if (apertura == AperturaRegistrador::SinConexion) {
-        t.reloj.Desconecta();
+    SesionReloj sesion(t.reloj);
+    if (apertura == AperturaRegistrador::SinConexion)
         return r;
-    }
     Fallo fallo;
     {
         ConexionLocal conexion(t.rutaBase);
@@ -202,7 +202,7 @@ ResultadoDescarga DescargaPersonas(const TransferenciaReloj& t, const OpcionesDe
         }
     }
     if (fallo) {
-        t.reloj.Desconecta();
+        sesion.Desconecta();
         AvisaErrorProducido(t.dialogos, fallo);
         return r;
     }
@@ -213,6 +213,5 @@ ResultadoDescarga DescargaPersonas(const TransferenciaReloj& t, const OpcionesDe
     t.Informa(QStringLiteral("Fin de la descarga. ") + QString::number(r.personas) + QStringLiteral(" personas, ") +
               QString::number(r.leidas) + QStringLiteral(" huellas leidas, ") + QString::number(r.grabadas) +
               QStringLiteral(" huellas grabadas."));
-    t.reloj.Desconecta();
     return r;
 }

@@ -1,11 +1,11 @@
 #include "DestinoQ73.h"
 
+#include "ConexionSql.h"
 #include "Configuracion.h"
 #include "EntornoEscritura.h"
 #include "Fichada.h"
 #include "Formatos.h"
 
-#include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,12 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QString NombreNuevo()
-{
-    static QAtomicInteger<quint64> contador;
-    return QStringLiteral("quorvik-q73-%1").arg(++contador);
-}
 
 // Whole numbers go in as integers, so that they compare and store as the
 // product's numeric columns expect.
@@ -38,47 +32,31 @@ qint16 Falla(EntornoEscritura& e)
 
 } // namespace
 
-Fallo AbreConexionQ73(const Configuracion& cfg, QSqlDatabase& salida)
+Fallo AbreConexionQ73(const Configuracion& cfg, ConexionSql& salida)
 {
-    salida = QSqlDatabase();
+    salida.Cierra();
     const QFileInfo fi(cfg.DirQ73);
     // SQLite would create a missing file; the Q73Win database is never ours to create.
     if (cfg.DirQ73.isEmpty() || !fi.isFile())
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra la base de datos de Q73Win."));
 
-    const QString nombre = NombreNuevo();
+    const QString uri =
+        QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    if (!salida.Abre(QStringLiteral("q73"), {.driver = QStringLiteral("QSQLITE"),
+                                             .baseDatos = uri,
+                                             .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+        return Fallo::de(Fallo::Generico, salida.Error().text());
     Fallo f;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-        db.setDatabaseName(QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                           QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            f = Fallo::de(Fallo::Generico, db.lastError().text());
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-                const QString d = q.lastError().text();
-                f = Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
-            }
+        QSqlQuery q(salida.Db());
+        if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            const QString d = q.lastError().text();
+            f = Fallo::de(Fallo::Generico, d.isEmpty() ? QStringLiteral("No es una base de datos.") : d);
         }
-        if (!f) {
-            salida = db;
-            return {};
-        }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(nombre);
+    if (f)
+        salida.Cierra();
     return f;
-}
-
-void CierraConexionQ73(QSqlDatabase& cnx)
-{
-    const QString nombre = cnx.connectionName();
-    cnx.close();
-    cnx = QSqlDatabase();
-    if (!nombre.isEmpty() && QSqlDatabase::contains(nombre))
-        QSqlDatabase::removeDatabase(nombre);
 }
 
 qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)

@@ -1,6 +1,7 @@
 #include "DestinoVeltra.h"
 
 #include "BaseLocal.h"
+#include "ConexionSql.h"
 #include "ConexionVeltra.h"
 #include "Configuracion.h"
 #include "EntornoEscritura.h"
@@ -10,7 +11,6 @@
 #include "LogCorrida.h"
 #include "Numeros.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -431,33 +431,17 @@ constexpr int IntentosPorConflicto = 3;
 
 } // namespace
 
-Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida)
+Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida)
 {
-    static QAtomicInteger<quint64> contador;
     const ConexionVeltra c = ArmaConexionVeltra(cfg, txtODBC);
-    const QString nombre = QStringLiteral("quorvik-veltra-%1").arg(++contador);
-    salida = QSqlDatabase();
-    Fallo f;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(c.driver, nombre);
-        if (!db.isValid()) {
-            f = Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el controlador ") + c.driver);
-        } else {
-            db.setDatabaseName(c.baseDatos);
-            db.setUserName(c.usuario);
-            db.setPassword(c.clave);
-            db.setConnectOptions(c.opciones);
-            if (db.open()) {
-                salida = db;
-                return {};
-            }
-            f = FalloSql(db.lastError());
-            if (!f)
-                f.numero = Fallo::Generico;
-            f.descripcion = SinSecretos(f.descripcion, c);
-        }
-    }
-    QSqlDatabase::removeDatabase(nombre);
+    if (salida.Abre(QStringLiteral("veltra"), {c.driver, c.baseDatos, c.usuario, c.clave, c.opciones}))
+        return {};
+    if (!salida.ConControlador())
+        return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el controlador ") + c.driver);
+    Fallo f = FalloSql(salida.Error());
+    if (!f)
+        f.numero = Fallo::Generico;
+    f.descripcion = SinSecretos(f.descripcion, c);
     return f;
 }
 

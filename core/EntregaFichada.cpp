@@ -76,10 +76,10 @@ qint16 EntregaVeltra(ContextoCorrida& ctx, Fichada& f)
     const auto& escribe = ctx.dep.escritores.veltra;
     if (ctx.cfg.LinkVX == 0 || !escribe)
         return 0;
-    if (!ctx.ConexionVX.isOpen())
+    if (!ctx.ConexionVX.Abierta())
         return SinConexion(ctx.FallosVX);
     ctx.entorno.falloEscritura = false;
-    return Cuenta(ctx, ctx.CuentaVX, ctx.FallosVX, escribe(f, ctx.ConexionVX, ctx.entorno));
+    return Cuenta(ctx, ctx.CuentaVX, ctx.FallosVX, escribe(f, ctx.ConexionVX.Db(), ctx.entorno));
 }
 
 qint16 EntregaQ73(ContextoCorrida& ctx, Fichada& f)
@@ -87,10 +87,10 @@ qint16 EntregaQ73(ContextoCorrida& ctx, Fichada& f)
     const auto& escribe = ctx.dep.escritores.q73;
     if (ctx.cfg.LinkQ73 == 0 || !escribe)
         return 0;
-    if (!ctx.ConexionQ73.isOpen())
+    if (!ctx.ConexionQ73.Abierta())
         return SinConexion(ctx.FallosQ73);
     ctx.entorno.falloEscritura = false;
-    return Cuenta(ctx, ctx.CuentaQ73, ctx.FallosQ73, escribe(f, ctx.ConexionQ73, ctx.entorno));
+    return Cuenta(ctx, ctx.CuentaQ73, ctx.FallosQ73, escribe(f, ctx.ConexionQ73.Db(), ctx.entorno));
 }
 
 void EntregaADestinos(ContextoCorrida& ctx, Fichada& f)

@@ -1,6 +1,7 @@
 #include "FabricaConexiones.h"
 
 #include "ConexionOrvo.h"
+#include "ConexionSql.h"
 #include "Configuracion.h"
 #include "DestinoQ73.h"
 #include "DestinoVeltra.h"
@@ -22,12 +23,12 @@ Fallo FabricaConexionesReal::AbreOrvo(const Configuracion& cfg, std::shared_ptr<
     return f;
 }
 
-Fallo FabricaConexionesReal::AbreVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida)
+Fallo FabricaConexionesReal::AbreVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida)
 {
     return AbreConexionVeltra(cfg, txtODBC, salida);
 }
 
-Fallo FabricaConexionesReal::AbreQ73(const Configuracion& cfg, QSqlDatabase& salida)
+Fallo FabricaConexionesReal::AbreQ73(const Configuracion& cfg, ConexionSql& salida)
 {
     return AbreConexionQ73(cfg, salida);
 }

@@ -2,10 +2,10 @@
 
 #include "Fallo.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
+class ConexionSql;
 struct Configuracion;
 class ConexionOrvo;
 
@@ -18,8 +18,8 @@ public:
 
     // On failure the connection may be left empty; the run then writes nothing there.
     virtual Fallo AbreOrvo(const Configuracion& cfg, std::shared_ptr<ConexionOrvo>& salida) = 0;
-    virtual Fallo AbreVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida) = 0;
-    virtual Fallo AbreQ73(const Configuracion& cfg, QSqlDatabase& salida) = 0;
+    virtual Fallo AbreVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida) = 0;
+    virtual Fallo AbreQ73(const Configuracion& cfg, ConexionSql& salida) = 0;
 };
 
 // The program's factory: the destinations' own openers.
@@ -27,6 +27,6 @@ class FabricaConexionesReal final : public FabricaConexiones
 {
 public:
     Fallo AbreOrvo(const Configuracion& cfg, std::shared_ptr<ConexionOrvo>& salida) override;
-    Fallo AbreVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida) override;
-    Fallo AbreQ73(const Configuracion& cfg, QSqlDatabase& salida) override;
+    Fallo AbreVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida) override;
+    Fallo AbreQ73(const Configuracion& cfg, ConexionSql& salida) override;
 };

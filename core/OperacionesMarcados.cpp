@@ -3,6 +3,7 @@
 #include "ConectaRegistrador.h"
 #include "ControlReloj.h"
 #include "Dialogos.h"
+#include "SesionReloj.h"
 
 #include <algorithm>
 
@@ -104,11 +105,12 @@ void Opera(Operacion op, const QStringList& marcados, const TablaRegistradores& 
                              r->rel_descripcion);
         // Unlike the transfers, a refused key still tries the connection, and
         // each operation has its own boxes: only the connect itself is shared.
+        // Connected or not, the clock is let go of after its box.
+        SesionReloj sesion(czkem);
         if (ConectaRegistrador(czkem, *r))
             Muestra(dialogos, Ejecuta(op, czkem) ? t.exito : t.fallo, r->rel_descripcion);
         else
             Muestra(dialogos, t.sinConexion, r->rel_descripcion);
-        czkem.Desconecta();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "OrigenAtt2000.h"
 
 #include "BaseLocal.h"
+#include "ConexionSql.h"
 #include "Configuracion.h"
 #include "ContextoCorrida.h"
 #include "DependenciasCorrida.h"
@@ -12,7 +13,6 @@
 #include "Numeros.h"
 #include "VentanaCorrida.h"
 
-#include <QAtomicInteger>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,12 +20,6 @@
 #include <QVariant>
 
 namespace {
-
-QString NombreConexion()
-{
-    static QAtomicInteger<quint64> contador;
-    return QStringLiteral("quorvik-att2000-%1").arg(++contador);
-}
 
 // Drivers give CHECKTIME as a date-time or as text, depending on how the column
 // is declared; both end as the general date-time text. Empty when unreadable.
@@ -141,20 +135,19 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
 }
 
 // Opens the data source, runs the query and delivers; false when the run must stop.
-bool LeeBase(ContextoCorrida& ctx, const QString& nombre)
+bool LeeBase(ContextoCorrida& ctx)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre);
+    ConexionSql db;
     // A bare name is taken by the driver as the data source; no user or password.
-    db.setDatabaseName(ctx.dep.NombreDSN);
-    if (!db.open())
-        return ManejaFallo(ctx, FalloSql(db.lastError())) == TrasFallo::Sigue;
+    if (!db.Abre(QStringLiteral("att2000"), {QStringLiteral("QODBC"), ctx.dep.NombreDSN}))
+        return ManejaFallo(ctx, FalloSql(db.Error())) == TrasFallo::Sigue;
 
     QVariant desde;
     if (!LogIdComoNumero(ctx.cfg.LastLogId, desde))
         return ManejaFallo(ctx, Fallo::de(ErrorEjecucion::TiposNoCoinciden,
                                           QStringLiteral("No coinciden los tipos (LastLogId)"))) == TrasFallo::Sigue;
 
-    QSqlQuery q(db);
+    QSqlQuery q(db.Db());
     q.setForwardOnly(true);
     const bool preparada = q.prepare(
         QStringLiteral("SELECT CHECKINOUT.USERID, USERINFO.BADGENUMBER, CHECKINOUT.CHECKTIME, CHECKINOUT.CHECKTYPE, "
@@ -178,10 +171,7 @@ void OrigenAtt2000(ContextoCorrida& ctx)
                         DecimalGeneral(Formatos::NumeroInicial(ctx.cfg.LastLogId) + 1));
     ctx.Leidas = 0;
 
-    const QString nombre = NombreConexion();
-    const bool sigue = LeeBase(ctx, nombre);
-    QSqlDatabase::removeDatabase(nombre);
-    if (!sigue)
+    if (!LeeBase(ctx))
         return;
 
     const QString resultados = QStringLiteral("VX: %1. Txt: %2").arg(ctx.CuentaVX).arg(ctx.CuentaTexto);

@@ -14,6 +14,7 @@
 #include "ManejadorFallos.h"
 #include "MismoArchivo.h"
 #include "Numeros.h"
+#include "SesionReloj.h"
 #include "VentanaCorrida.h"
 
 #include <QCoreApplication>
@@ -321,6 +322,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
             ctx.log.LineaSimple(QStringLiteral("    - Causa: ") + Motivo(reloj));
         return TrasReloj::Sigue;
     }
+    SesionReloj sesion(reloj);
 
     // Over the network the machine number only has to be a number; any other text reads as 1.
     const qint32 maquina = Numeros::NumeroDeMaquina(r.rel_numero, Numeros::MaquinaIlegible::EsUno);
@@ -357,7 +359,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaFechada(QStringLiteral(" grabando datos de ultima lectura en archivo cfg"));
     if (ctx.dep.grabaConfiguracion && ManejaFallo(ctx, ctx.dep.grabaConfiguracion()) == TrasFallo::Detiene) {
-        reloj.Desconecta();
+        sesion.Desconecta();
         return TrasReloj::Termina;
     }
     const QString resultados = QStringLiteral("Leidas: %1. VX: %2. Txt: %3. Local: %4")
@@ -375,7 +377,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     if (ctx.cfg.ActualizarFechaHora == 1)
         FijaHora(ctx, reloj, r);
     ctx.log.LineaFechada(QStringLiteral(" > Desconectado del registrador"));
-    reloj.Desconecta();
+    sesion.Desconecta();
     return TrasReloj::Sigue;
 }
 

@@ -6,6 +6,7 @@
 #include "Formatos.h"
 #include "Numeros.h"
 #include "Registrador.h"
+#include "SesionReloj.h"
 
 namespace PruebaConexion {
 
@@ -90,6 +91,7 @@ Resultado Prueba(ControlReloj& czkem, Dialogos& dialogos, const Valores& v)
             QStringLiteral("Error"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
         return r;
     }
+    SesionReloj sesion(czkem);
     r.conectado = true;
     r.lineas << QStringLiteral("CONEXION EXITOSA") << QStringLiteral("=================")
              << QStringLiteral("Estado del registrador:");
@@ -106,7 +108,7 @@ Resultado Prueba(ControlReloj& czkem, Dialogos& dialogos, const Valores& v)
         }
         r.lineas << QStringLiteral(" > Modelo: ") + nombre;
     }
-    czkem.Desconecta();
+    sesion.Desconecta();
     return r;
 }
 

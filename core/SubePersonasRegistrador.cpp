@@ -7,6 +7,7 @@
 #include "ConversionReloj.h"
 #include "Dialogos.h"
 #include "Fallo.h"
+#include "SesionReloj.h"
 #include "TransferenciaReloj.h"
 
 #include <QCoreApplication>
@@ -171,6 +172,7 @@ ResultadoSubida SubePersonasRegistrador(const TransferenciaReloj& t, const Opcio
     const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
     if (apertura == AperturaRegistrador::ClaveRechazada)
         return r;
+    SesionReloj sesion(t.reloj);
     Fallo fallo;
     if (apertura == AperturaRegistrador::Conectado) {
         Subida subida(t, opciones, claveUsuarioReloj);
@@ -178,7 +180,7 @@ ResultadoSubida SubePersonasRegistrador(const TransferenciaReloj& t, const Opcio
         fallo = RecorreSeleccionadas(t, opciones, lista, opciones.huella, true,
                                      [&](const FilaSubida& f) { subida.Fila(f, recordada, r); });
     }
-    t.reloj.Desconecta();
+    sesion.Desconecta();
     if (fallo) {
         AvisaErrorProducido(t.dialogos, fallo);
         return r;
@@ -195,10 +197,9 @@ int BorraPersonasRegistrador(const TransferenciaReloj& t, const OpcionesSubida& 
     const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
     if (apertura == AperturaRegistrador::ClaveRechazada)
         return fallidas;
-    if (apertura == AperturaRegistrador::SinConexion) {
-        t.reloj.Desconecta();
+    SesionReloj sesion(t.reloj);
+    if (apertura == AperturaRegistrador::SinConexion)
         return fallidas;
-    }
     const bool byN = EsModeloByN(t.registrador);
     const qint32 maquina = MaquinaRegistrador(t.registrador);
     const Fallo fallo = RecorreSeleccionadas(t, opciones, lista, false, false, [&](const FilaSubida& f) {
@@ -210,7 +211,7 @@ int BorraPersonasRegistrador(const TransferenciaReloj& t, const OpcionesSubida& 
                   (bien ? QStringLiteral(" = OK") : QStringLiteral(" = ERR")));
     });
     if (fallo) {
-        t.reloj.Desconecta();
+        sesion.Desconecta();
         AvisaErrorProducido(t.dialogos, fallo);
         return fallidas;
     }
@@ -220,6 +221,5 @@ int BorraPersonasRegistrador(const TransferenciaReloj& t, const OpcionesSubida& 
         t.dialogos.Mensaje(QStringLiteral("FIN. Alguna de las personas seleccionadas puede no haberse borrado "
                                           "completamente ya que no se pudieron borrar ") +
                            QString::number(fallidas) + QStringLiteral(" huellas"));
-    t.reloj.Desconecta();
     return fallidas;
 }

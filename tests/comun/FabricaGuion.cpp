@@ -1,5 +1,6 @@
 #include "FabricaGuion.h"
 
+#include "ConexionSql.h"
 #include "DestinoQ73.h"
 
 Fallo FabricaGuion::AbreOrvo(const Configuracion&, std::shared_ptr<ConexionOrvo>& salida)
@@ -9,14 +10,14 @@ Fallo FabricaGuion::AbreOrvo(const Configuracion&, std::shared_ptr<ConexionOrvo>
     return falloOrvo;
 }
 
-Fallo FabricaGuion::AbreVeltra(const Configuracion&, const QString& txtODBC, QSqlDatabase&)
+Fallo FabricaGuion::AbreVeltra(const Configuracion&, const QString& txtODBC, ConexionSql&)
 {
     llamadas.append(QStringLiteral("veltra"));
     txtRecibido = txtODBC;
     return falloVeltra;
 }
 
-Fallo FabricaGuion::AbreQ73(const Configuracion& cfg, QSqlDatabase& salida)
+Fallo FabricaGuion::AbreQ73(const Configuracion& cfg, ConexionSql& salida)
 {
     llamadas.append(QStringLiteral("q73"));
     if (q73Real && !falloQ73)

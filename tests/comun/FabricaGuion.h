@@ -11,8 +11,8 @@ class FabricaGuion : public FabricaConexiones
 {
 public:
     Fallo AbreOrvo(const Configuracion& cfg, std::shared_ptr<ConexionOrvo>& salida) override;
-    Fallo AbreVeltra(const Configuracion& cfg, const QString& txtODBC, QSqlDatabase& salida) override;
-    Fallo AbreQ73(const Configuracion& cfg, QSqlDatabase& salida) override;
+    Fallo AbreVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida) override;
+    Fallo AbreQ73(const Configuracion& cfg, ConexionSql& salida) override;
 
     Fallo falloOrvo;
     Fallo falloVeltra;

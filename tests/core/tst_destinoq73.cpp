@@ -1,3 +1,4 @@
+#include "ConexionSql.h"
 #include "Configuracion.h"
 #include "DestinoQ73.h"
 #include "EntornoEscritura.h"
@@ -62,14 +63,15 @@ struct Escenario
     RelojFijo reloj{QDateTime(QDate(2012, 3, 7), QTime(8, 6, 9))};
     LogMudo log;
     EntornoEscritura e{cfg, log, dir.path(), reloj};
-    QSqlDatabase cnx;
+    ConexionSql conexion;
+    QSqlDatabase& cnx = conexion.Db();
 
     Escenario()
     {
         cfg.DirQ73 = dir.filePath(QStringLiteral("q73w.mdb"));
         CreaBaseQ73(cfg.DirQ73);
     }
-    ~Escenario() { CierraConexionQ73(cnx); }
+    ~Escenario() { conexion.Cierra(); }
 
     QList<QVariantList> filasReg()
     {
@@ -134,7 +136,7 @@ void TstDestinoQ73::abreSinCrear()
     const QString antes = QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(','));
     s.cfg.DirQ73 = nombre.isEmpty() ? QString() : s.dir.filePath(nombre);
 
-    const Fallo f = AbreConexionQ73(s.cfg, s.cnx);
+    const Fallo f = AbreConexionQ73(s.cfg, s.conexion);
     QCOMPARE(f.numero, abre ? 0 : Fallo::Generico);
     QCOMPARE(s.cnx.isOpen(), abre);
     if (!abre) {
@@ -144,14 +146,14 @@ void TstDestinoQ73::abreSinCrear()
         return;
     }
     const QString nombreConexion = s.cnx.connectionName();
-    CierraConexionQ73(s.cnx);
+    s.conexion.Cierra();
     QVERIFY(!QSqlDatabase::contains(nombreConexion));
 }
 
 void TstDestinoQ73::fichadaDeEjemploYSuDuplicado()
 {
     Escenario s;
-    QVERIFY(!AbreConexionQ73(s.cfg, s.cnx));
+    QVERIFY(!AbreConexionQ73(s.cfg, s.conexion));
     Fichada p = Punch();
     QCOMPARE(GrabaQ73(p, s.cnx, s.e), qint16(-1));
     const QVariantList esperada{
@@ -205,7 +207,7 @@ void TstDestinoQ73::duplicadoEsCoincidenciaExacta()
     QFETCH(QString, reloj);
     QFETCH(int, filas);
     Escenario s;
-    QVERIFY(!AbreConexionQ73(s.cfg, s.cnx));
+    QVERIFY(!AbreConexionQ73(s.cfg, s.conexion));
     Fichada p = Punch();
     QCOMPARE(GrabaQ73(p, s.cnx, s.e), qint16(-1));
     Fichada otra = Punch(tarjeta, reloj);
@@ -229,7 +231,7 @@ void TstDestinoQ73::legajo()
     QFETCH(QString, tarjeta);
     QFETCH(QVariant, legajo);
     Escenario s;
-    QVERIFY(!AbreConexionQ73(s.cfg, s.cnx));
+    QVERIFY(!AbreConexionQ73(s.cfg, s.conexion));
     Fichada p = Punch(tarjeta);
     QCOMPARE(GrabaQ73(p, s.cnx, s.e), qint16(legajo.isValid() ? -1 : 0));
     const QList<QVariantList> filas = s.filasReg();
@@ -252,7 +254,7 @@ void TstDestinoQ73::tarjetaNoNumericaNoSeGraba()
 {
     QFETCH(QString, tarjeta);
     Escenario s;
-    QVERIFY(!AbreConexionQ73(s.cfg, s.cnx));
+    QVERIFY(!AbreConexionQ73(s.cfg, s.conexion));
     Fichada p = Punch(tarjeta);
     QCOMPARE(GrabaQ73(p, s.cnx, s.e), qint16(0));
     QCOMPARE(s.filasReg().size(), 0);
@@ -261,7 +263,7 @@ void TstDestinoQ73::tarjetaNoNumericaNoSeGraba()
 void TstDestinoQ73::inyeccionSeGuardaComoDato()
 {
     Escenario s;
-    QVERIFY(!AbreConexionQ73(s.cfg, s.cnx));
+    QVERIFY(!AbreConexionQ73(s.cfg, s.conexion));
     const QString reloj = QStringLiteral("2'); drop table emp; --");
     Fichada p = Punch(QStringLiteral("123"), reloj);
     QCOMPARE(GrabaQ73(p, s.cnx, s.e), qint16(-1));
@@ -278,7 +280,7 @@ void TstDestinoQ73::inyeccionSeGuardaComoDato()
 void TstDestinoQ73::fallosDevuelvenCero()
 {
     Escenario s;
-    QVERIFY(!AbreConexionQ73(s.cfg, s.cnx));
+    QVERIFY(!AbreConexionQ73(s.cfg, s.conexion));
     Fichada p = Punch();
     {
         QSqlQuery q(s.cnx);

@@ -1,4 +1,5 @@
 #include "BaseLocal.h"
+#include "ConexionSql.h"
 #include "ConexionVeltra.h"
 #include "Configuracion.h"
 #include "DestinoVeltra.h"
@@ -71,26 +72,23 @@ void RequiereServidor(const QString& servidor)
 
 // Opens the run's connection the way the run does; PostgreSQL then gets the
 // fixture schema and its month-first DateStyle, whatever the server's default.
-Fallo AbreServidor(const QString& servidor, QSqlDatabase& db)
+Fallo AbreServidor(const QString& servidor, ConexionSql& conexion)
 {
     QString txt;
     const Configuracion c = CfgServidor(servidor, txt);
-    Fallo f = AbreConexionVeltra(c, txt, db);
+    Fallo f = AbreConexionVeltra(c, txt, conexion);
     if (f || servidor != QLatin1String("postgres"))
         return f;
-    QSqlQuery q(db);
+    QSqlQuery q(conexion.Db());
     if (!q.exec(QStringLiteral("set search_path to ") + EsquemaPg) ||
         !q.exec(QStringLiteral("set DateStyle to 'ISO, MDY'")))
         return FalloSql(q.lastError());
     return {};
 }
 
-void Cierra(QSqlDatabase& db)
+void Cierra(ConexionSql& conexion)
 {
-    const QString n = db.connectionName();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(n);
+    conexion.Cierra();
 }
 
 bool Corre(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {})
@@ -246,13 +244,14 @@ void TstDestinoVeltra::initTestCase()
     for (const QString& s : {QStringLiteral("firebird"), QStringLiteral("postgres")}) {
         if (s == QLatin1String("firebird") ? !Servidores::HayFirebird() : !Servidores::HayPostgres())
             continue;
-        QSqlDatabase db;
-        const Fallo f = AbreServidor(s, db);
+        ConexionSql conexion;
+        QSqlDatabase& db = conexion.Db();
+        const Fallo f = AbreServidor(s, conexion);
         // The schema does not exist yet on PostgreSQL; search_path to a missing schema is accepted.
         QVERIFY2(!f, qPrintable(TextoFallo(f)));
         for (const QString& sql : Esquema(s))
             QVERIFY2(Corre(db, sql), qPrintable(sql));
-        Cierra(db);
+        Cierra(conexion);
         m_hechos << s;
     }
 }
@@ -260,8 +259,9 @@ void TstDestinoVeltra::initTestCase()
 void TstDestinoVeltra::cleanupTestCase()
 {
     for (const QString& s : std::as_const(m_hechos)) {
-        QSqlDatabase db;
-        if (AbreServidor(s, db))
+        ConexionSql conexion;
+        QSqlDatabase& db = conexion.Db();
+        if (AbreServidor(s, conexion))
             continue;
         if (s == QLatin1String("firebird")) {
             for (const char* t : {"registracion", "persona", "reloj", "ids_consola"})
@@ -269,7 +269,7 @@ void TstDestinoVeltra::cleanupTestCase()
         } else {
             Corre(db, QStringLiteral("drop schema ") + EsquemaPg + QStringLiteral(" cascade"));
         }
-        Cierra(db);
+        Cierra(conexion);
     }
 }
 
@@ -278,8 +278,9 @@ void TstDestinoVeltra::cleanupTestCase()
 void TstDestinoVeltra::init()
 {
     for (const QString& s : std::as_const(m_hechos)) {
-        QSqlDatabase db;
-        QVERIFY(!AbreServidor(s, db));
+        ConexionSql conexion;
+        QSqlDatabase& db = conexion.Db();
+        QVERIFY(!AbreServidor(s, conexion));
         for (const char* t : {"registracion", "persona", "reloj", "ids_consola"})
             QVERIFY(Corre(db, QStringLiteral("delete from ") + QLatin1String(t)));
         const QString p = QStringLiteral("insert into persona (id_persona, tarjeta, fecha_baja) values (?, ?, ?)");
@@ -289,7 +290,7 @@ void TstDestinoVeltra::init()
         QVERIFY(Corre(db, QStringLiteral("insert into reloj (id_reloj, id_fabrica) values (5, '3')")));
         QVERIFY(Corre(db, QStringLiteral("insert into reloj (id_reloj, id_fabrica) values (6, '4')")));
         QVERIFY(Corre(db, QStringLiteral("insert into ids_consola (id_consola) values (41)")));
-        Cierra(db);
+        Cierra(conexion);
     }
 }
 
@@ -300,14 +301,15 @@ void TstDestinoVeltra::ServidoresData()
 
 qint16 TstDestinoVeltra::Graba(const QString& servidor, Fichada& f, Llamada& l)
 {
-    QSqlDatabase db;
-    const Fallo fa = AbreServidor(servidor, db);
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    const Fallo fa = AbreServidor(servidor, conexion);
     if (fa) {
         qWarning("%s", qPrintable(TextoFallo(fa)));
         return 99;
     }
     const qint16 r = GrabaVeltraControl(f, db, l.entorno);
-    Cierra(db);
+    Cierra(conexion);
     return r;
 }
 
@@ -636,15 +638,16 @@ void TstDestinoVeltra::abreConDsn()
     qputenv("ODBCINI", QFile::encodeName(ini));
     Configuracion c;
     c.tipoBDVX = 3;
-    QSqlDatabase db;
-    const Fallo fa = AbreConexionVeltra(c, texto, db);
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    const Fallo fa = AbreConexionVeltra(c, texto, conexion);
     qunsetenv("ODBCINI");
     QVERIFY2(!fa, qPrintable(TextoFallo(fa)));
     QVERIFY(db.isOpen());
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("select 1")));
     q = QSqlQuery();
-    Cierra(db);
+    Cierra(conexion);
 }
 
 void TstDestinoVeltra::falloDeConexion_data()
@@ -697,8 +700,9 @@ void TstDestinoVeltra::falloDeConexion()
         c.userBD = QStringLiteral("sa");
         c.claveBD = clave;
     }
-    QSqlDatabase db;
-    const Fallo f = AbreConexionVeltra(c, txt, db);
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    const Fallo f = AbreConexionVeltra(c, txt, conexion);
     QTEST(int(f.numero), "numero");
     QVERIFY(!db.isOpen());
     QVERIFY(!f.descripcion.isEmpty());
@@ -730,15 +734,16 @@ void TstDestinoVeltra::faltaTablaYFaltaCampo()
     QFETCH(QString, sql);
     QFETCH(int, numero);
     RequiereServidor(servidor);
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     {
         QSqlQuery q(db);
         QVERIFY(!q.exec(sql));
         const Fallo f = FalloSql(q.lastError());
         QVERIFY2(f.numero == numero, qPrintable(TextoFallo(f)));
     }
-    Cierra(db);
+    Cierra(conexion);
 }
 
 // ------------------------------------------------------------ real servers
@@ -766,8 +771,9 @@ void TstDestinoVeltra::inserta()
     QCOMPARE(Graba(servidor, f, l), qint16(-1));
     QCOMPARE(f.tarjeta, QStringLiteral("00042")); // left fitted for the writers after this one
 
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     const QList<Fila> filas = Registraciones(db, servidor);
     QCOMPARE(filas.size(), 1);
     const Fila& r = filas[0];
@@ -780,7 +786,7 @@ void TstDestinoVeltra::inserta()
     QCOMPARE(r.idPersona, 70001);
     QCOMPARE(r.idAceptado, 0);
     QCOMPARE(Contador(db), 42);
-    Cierra(db);
+    Cierra(conexion);
     QVERIFY(l.log.lineas.isEmpty());
 }
 
@@ -815,14 +821,15 @@ void TstDestinoVeltra::personaYReloj()
     l.cfg = CfgServidor(servidor, txt);
     Fichada f = Punch("07/12/2009 20:10:18", tarjeta.toLatin1().constData(), reloj.toLatin1().constData());
     QCOMPARE(Graba(servidor, f, l), qint16(-1));
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     const QList<Fila> filas = Registraciones(db, servidor);
     QCOMPARE(filas.size(), 1);
     QTEST(filas[0].idPersona, "idPersona");
     QTEST(filas[0].idReloj, "idReloj");
     QCOMPARE(filas[0].idConsola, 42);
-    Cierra(db);
+    Cierra(conexion);
 }
 
 void TstDestinoVeltra::ventanaDeDuplicados_data()
@@ -871,13 +878,14 @@ void TstDestinoVeltra::ventanaDeDuplicados()
     QFETCH(bool, duplicada);
     RequiereServidor(servidor);
     {
-        QSqlDatabase db;
-        QVERIFY(!AbreServidor(servidor, db));
+        ConexionSql conexion;
+        QSqlDatabase& db = conexion.Db();
+        QVERIFY(!AbreServidor(servidor, conexion));
         QVERIFY(Corre(db,
                       QStringLiteral("insert into registracion (id_reloj, comando, fecha, tarjeta, data, id_consola, "
                                      "id_persona, id_aceptado) values (?, '20', ?, ?, 'OK_data', 7, 70001, 0)"),
                       {relojExistente, Momento(existente.toLatin1().constData()), tarjetaExistente}));
-        Cierra(db);
+        Cierra(conexion);
     }
     Llamada l;
     QString txt;
@@ -885,11 +893,12 @@ void TstDestinoVeltra::ventanaDeDuplicados()
     l.cfg.MinutosDuplicado = qint16(minutos);
     Fichada f = Punch(fichada.toLatin1().constData(), "42");
     QCOMPARE(Graba(servidor, f, l), duplicada ? qint16(0) : qint16(-1));
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     QCOMPARE(Registraciones(db, servidor).size(), duplicada ? 1 : 2);
     QCOMPARE(Contador(db), duplicada ? 41 : 42);
-    Cierra(db);
+    Cierra(conexion);
 }
 
 void TstDestinoVeltra::mismaFichadaDosVeces_data()
@@ -921,11 +930,12 @@ void TstDestinoVeltra::mismaFichadaDosVeces()
     QCOMPARE(Graba(servidor, f, l), qint16(-1));
     Fichada g = Punch(fichada.toLatin1().constData(), "42");
     QCOMPARE(Graba(servidor, g, l), filas == 2 ? qint16(-1) : qint16(0));
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     QCOMPARE(Registraciones(db, servidor).size(), filas);
     QCOMPARE(Contador(db), 41 + filas);
-    Cierra(db);
+    Cierra(conexion);
 }
 
 void TstDestinoVeltra::tarjetaEsDato_data()
@@ -945,14 +955,15 @@ void TstDestinoVeltra::tarjetaEsDato()
     l.cfg.DigitosTarjeta = 20; // left as it is
     Fichada f = Punch("07/12/2009 20:10:18", "1' or '1'='1", "3' or '1'='1");
     QCOMPARE(Graba(servidor, f, l), qint16(-1));
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     const QList<Fila> filas = Registraciones(db, servidor);
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas[0].tarjeta, QStringLiteral("1' or '1'='1"));
     QCOMPARE(filas[0].idPersona, -1);
     QCOMPARE(filas[0].idReloj, -2);
-    Cierra(db);
+    Cierra(conexion);
 }
 
 void TstDestinoVeltra::insertRechazadoDejaContador_data()
@@ -979,18 +990,19 @@ void TstDestinoVeltra::insertRechazadoDejaContador()
     QVERIFY2(vx.last().contains(QStringLiteral(" > ") + QString::number(Fallo::SentenciaRechazada) + QLatin1Char(' ')),
              qPrintable(vx.last()));
 
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     QCOMPARE(Contador(db), 41);
     QCOMPARE(Registraciones(db, servidor).size(), 0);
-    Cierra(db);
+    Cierra(conexion);
 
     // The next punch takes the number the refused one did not use.
     Fichada g = Punch("07/12/2009 20:10:18", "42");
     QCOMPARE(Graba(servidor, g, l), qint16(-1));
-    QVERIFY(!AbreServidor(servidor, db));
+    QVERIFY(!AbreServidor(servidor, conexion));
     QCOMPARE(Contador(db), 42);
-    Cierra(db);
+    Cierra(conexion);
 }
 
 void TstDestinoVeltra::dosEscritoresNoCompartenNumero_data()
@@ -1007,8 +1019,9 @@ void TstDestinoVeltra::dosEscritoresNoCompartenNumero()
     QFETCH(QString, servidor);
     RequiereServidor(servidor);
     const bool fb = servidor == QLatin1String("firebird");
-    QSqlDatabase otro;
-    QVERIFY(!AbreServidor(servidor, otro));
+    ConexionSql conexionOtro;
+    QSqlDatabase& otro = conexionOtro.Db();
+    QVERIFY(!AbreServidor(servidor, conexionOtro));
     QVERIFY(otro.transaction());
     QVERIFY(Corre(otro, QStringLiteral("update ids_consola set id_consola = 50")));
 
@@ -1026,8 +1039,9 @@ void TstDestinoVeltra::dosEscritoresNoCompartenNumero()
     escritor->start();
 
     // Wait until the writer is blocked on the counter row.
-    QSqlDatabase mira;
-    QVERIFY(!AbreServidor(servidor, mira));
+    ConexionSql conexionMira;
+    QSqlDatabase& mira = conexionMira.Db();
+    QVERIFY(!AbreServidor(servidor, conexionMira));
     const QString espera =
         fb ? QStringLiteral("select count(*) from mon$statements where mon$state = 1 and mon$attachment_id <> "
                             "current_connection and mon$sql_text containing 'ids_consola with lock'")
@@ -1042,7 +1056,7 @@ void TstDestinoVeltra::dosEscritoresNoCompartenNumero()
         if (!bloqueado)
             QThread::msleep(50);
     }
-    Cierra(mira);
+    Cierra(conexionMira);
     QVERIFY(otro.commit());
     escritor->wait();
     delete escritor;
@@ -1052,7 +1066,7 @@ void TstDestinoVeltra::dosEscritoresNoCompartenNumero()
     QCOMPARE(filas.size(), 1);
     QCOMPARE(filas[0].idConsola, 51);
     QCOMPARE(Contador(otro), 51);
-    Cierra(otro);
+    Cierra(conexionOtro);
 }
 
 void TstDestinoVeltra::logVx_data()
@@ -1202,8 +1216,9 @@ void TstDestinoVeltra::corridaSobreElServidor()
     Llamada l;
     QString txt;
     l.cfg = CfgServidor(servidor, txt);
-    QSqlDatabase db;
-    QVERIFY(!AbreServidor(servidor, db));
+    ConexionSql conexion;
+    QSqlDatabase& db = conexion.Db();
+    QVERIFY(!AbreServidor(servidor, conexion));
     struct Caso
     {
         const char* fechaHora;
@@ -1233,7 +1248,7 @@ void TstDestinoVeltra::corridaSobreElServidor()
     QCOMPARE(filas[2].idConsola, 44);
     QCOMPARE(filas[2].fecha, QStringLiteral("2009-12-07 20:30:00"));
     QCOMPARE(Contador(db), 44);
-    Cierra(db);
+    Cierra(conexion);
 }
 
 QTEST_GUILESS_MAIN(TstDestinoVeltra)

@@ -132,9 +132,8 @@ void TstOrigenAtt2000::soloFilasNuevasEnOrden()
     b.cfg.LastLogId = QStringLiteral("44000");
     {
         auto ctx = b.Contexto();
-        ctx->ConexionVX = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("att-vx"));
-        ctx->ConexionVX.setDatabaseName(QStringLiteral(":memory:"));
-        QVERIFY(ctx->ConexionVX.open());
+        QVERIFY(
+            ctx->ConexionVX.Abre(QStringLiteral("att-vx"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")}));
         OrigenAtt2000(*ctx);
         QCOMPARE(ctx->Leidas, 3);
     }

@@ -29,12 +29,8 @@ void TstOrigenPen::Lee(BancoCorrida& b, const QByteArray& contenido)
     b.cfg.LinkTXT = b.cfg.LinkVX = b.cfg.LinkQ73 = 1;
     auto ctx = b.Contexto();
     // The destinations' connections exist only as far as the writers need them.
-    ctx->ConexionVX = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pen-vx"));
-    ctx->ConexionVX.setDatabaseName(QStringLiteral(":memory:"));
-    ctx->ConexionVX.open();
-    ctx->ConexionQ73 = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pen-q73"));
-    ctx->ConexionQ73.setDatabaseName(QStringLiteral(":memory:"));
-    ctx->ConexionQ73.open();
+    ctx->ConexionVX.Abre(QStringLiteral("pen-vx"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")});
+    ctx->ConexionQ73.Abre(QStringLiteral("pen-q73"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")});
     OrigenPen(*ctx);
 }
 

@@ -1,0 +1,16 @@
+#include "SesionReloj.h"
+
+#include "ControlReloj.h"
+
+#include <utility>
+
+SesionReloj::~SesionReloj()
+{
+    Desconecta();
+}
+
+void SesionReloj::Desconecta()
+{
+    if (ControlReloj* reloj = std::exchange(m_reloj, nullptr))
+        reloj->Desconecta();
+}
