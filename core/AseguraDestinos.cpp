@@ -6,6 +6,7 @@
 #include "DependenciasCorrida.h"
 #include "ExportTexto.h"
 #include "FuenteTiempo.h"
+#include "RotaArchivo.h"
 #include "SincronizaArchivo.h"
 
 #include <QFileInfo>

@@ -13,6 +13,7 @@
 #include "OrigenAtt2000.h"
 #include "OrigenPen.h"
 #include "OrigenRelojes.h"
+#include "RotaArchivo.h"
 #include "VentanaCorrida.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "Configuracion.h"
 #include "EntornoEscritura.h"
 #include "Fichada.h"
+#include "FormatoNumero.h"
 #include "Formatos.h"
 #include "FuenteTiempo.h"
 #include "LogCorrida.h"

@@ -92,21 +92,6 @@ Fichada ArmaFichada(const QString& fechaHora, const QString& tarjeta, const QStr
     return f;
 }
 
-QString CompletaDigitos(QString& texto, qint16 n)
-{
-    // Below one digit there is nothing to fit to: cutting would empty every card
-    // and make every later punch a duplicate.
-    if (n < 1)
-        return texto;
-    if (n < texto.size()) {
-        texto = texto.right(n);
-        return texto;
-    }
-    if (n >= 3 && n <= 12)
-        return NumeroConCeros(texto, n);
-    return texto;
-}
-
 QString RestaMinutosDuplicado(QString& fechaHora, qint16 minutos)
 {
     // The settings panel keeps the window within 0..15; a longer one from the file

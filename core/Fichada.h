@@ -19,6 +19,5 @@ struct Fichada
 // card is fitted to digitosTarjeta (the DigitosTarjeta setting).
 Fichada ArmaFichada(const QString& fechaHora, const QString& tarjeta, const QString& registrador, const QString& evento,
                     qint16 digitosTarjeta);
-QString CompletaDigitos(QString& texto, qint16 n);
 QString RestaMinutosDuplicado(QString& fechaHora, qint16 minutos);
 qint16 HoraAMinutos(const QString& hhmm);

@@ -62,3 +62,29 @@ qint64 DigitosIniciales(const QString& texto)
     }
     return v;
 }
+
+QString CompletaDigitos(QString& texto, qint16 n)
+{
+    // Below one digit there is nothing to fit to: cutting would empty every card
+    // and make every later punch a duplicate.
+    if (n < 1)
+        return texto;
+    if (n < texto.size()) {
+        texto = texto.right(n);
+        return texto;
+    }
+    if (n >= 3 && n <= 12)
+        return NumeroConCeros(texto, n);
+    return texto;
+}
+
+QString CompletaCeros(QString& texto, qint16 n)
+{
+    if (n < texto.size()) {
+        texto = texto.right(qMax<qint16>(n, 0));
+        return texto;
+    }
+    if (n >= 3 && n <= 12)
+        return QString(n - 1, QLatin1Char('0')) + texto;
+    return texto;
+}

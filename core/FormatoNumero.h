@@ -9,6 +9,15 @@
 // shortened. A text that is not a number comes back unchanged.
 QString NumeroConCeros(const QString& texto, int digitos);
 
+// The three zero paddings differ on purpose, each as its line format was read:
+// - CompletaDigitos fits a card to the card digits: a longer text is cut to
+//   its last n characters (in place too), a shorter one padded through
+//   NumeroConCeros for 3..12 digits.
+// - CompletaCeros, for the clock number of format 2, cuts the same way but
+//   puts n - 1 zeros before a shorter text, whatever its length, for 3..12.
+QString CompletaDigitos(QString& texto, qint16 n);
+QString CompletaCeros(QString& texto, qint16 n);
+
 // The value of the digits a text starts with: leading zeros drop out, and a text
 // that starts with anything but a digit (a blank or a sign too) reads as 0.
 // Saturates instead of overflowing.

@@ -1,7 +1,9 @@
 #include "EntornoPrueba.h"
 #include "ExportTexto.h"
 #include "Fichada.h"
+#include "FormatoNumero.h"
 #include "Numeros.h"
+#include "RotaArchivo.h"
 #include "SincronizaArchivo.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "Fichada.h"
+#include "FormatoNumero.h"
 
 #include <QTest>
 
