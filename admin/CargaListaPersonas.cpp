@@ -1,7 +1,7 @@
 #include "CargaListaPersonas.h"
 
-#include "CargaPersonas.h"
-#include "Privilegios.h"
+#include "personas/CargaPersonas.h"
+#include "personas/Privilegios.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatosPersona.h"
+#include "personas/DatosPersona.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "CargaListaRegistradores.h"
 
-#include "AbmRegistradores.h"
-#include "LogCorrida.h"
+#include "corrida/LogCorrida.h"
+#include "registradores/AbmRegistradores.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,13 +1,13 @@
 #include "frmDownload.h"
 
 #include "BotonImagen.h"
-#include "ControlReloj.h"
-#include "DescargaPersonas.h"
-#include "Dialogos.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
-#include "TransferenciaReloj.h"
 #include "Twips.h"
+#include "comun/Dialogos.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/EstadoPrograma.h"
+#include "personas/DescargaPersonas.h"
+#include "personas/TransferenciaRegistrador.h"
+#include "reloj/ControlReloj.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -150,8 +150,8 @@ void frmDownload::BuscaPersonasEnRegistrador()
     if (m_ocupado)
         return;
     Ocupa(true);
-    const TransferenciaReloj t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
-                               [this](const QString& texto) { Informa(texto); }};
+    const TransferenciaRegistrador t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
+                                     [this](const QString& texto) { Informa(texto); }};
     QList<FilaReloj> usuarios;
     if (::BuscaPersonasEnRegistrador(t, usuarios)) {
         if (lvPersonasREG->headerItem()->text(0) != QStringLiteral("ID Enroll")) {
@@ -210,8 +210,8 @@ void frmDownload::DescargaPersonas()
         const QTreeWidgetItem* item = lvPersonasREG->topLevelItem(i);
         filas.append({item->text(0), item->text(1), item->text(2), item->checkState(0) == Qt::Checked});
     }
-    const TransferenciaReloj t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
-                               [this](const QString& texto) { Informa(texto); }};
+    const TransferenciaRegistrador t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
+                                     [this](const QString& texto) { Informa(texto); }};
     ::DescargaPersonas(t, o, filas, m_tiempo.Ahora().date());
     Ocupa(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Registrador.h"
+#include "registradores/Registrador.h"
 
 #include <QDialog>
 #include <memory>

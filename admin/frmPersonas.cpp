@@ -3,16 +3,16 @@
 #include "AnchoLista.h"
 #include "BotonImagen.h"
 #include "CargaListaPersonas.h"
-#include "CargaPersonas.h"
-#include "Dialogos.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
-#include "GrabaPersona.h"
 #include "MotorHuellas.h"
-#include "Privilegios.h"
-#include "RevisionPersona.h"
 #include "Twips.h"
+#include "comun/Dialogos.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/EstadoPrograma.h"
 #include "frmURU.h"
+#include "personas/CargaPersonas.h"
+#include "personas/GrabaPersona.h"
+#include "personas/Privilegios.h"
+#include "personas/RevisionPersona.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,15 +1,15 @@
 #include "frmRegistradores.h"
 
-#include "AbmRegistradores.h"
 #include "BotonImagen.h"
 #include "CargaListaRegistradores.h"
-#include "CargaRegistradores.h"
-#include "ControlReloj.h"
-#include "Dialogos.h"
-#include "EstadoPrograma.h"
-#include "PruebaConexion.h"
-#include "ReglasRegistrador.h"
+#include "comun/Dialogos.h"
+#include "configuracion/EstadoPrograma.h"
 #include "formResultado.h"
+#include "registradores/AbmRegistradores.h"
+#include "registradores/CargaRegistradores.h"
+#include "registradores/PruebaConexion.h"
+#include "registradores/ReglasRegistrador.h"
+#include "reloj/ControlReloj.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OperacionesMarcados.h"
-#include "Registrador.h"
+#include "registradores/OperacionesMarcados.h"
+#include "registradores/Registrador.h"
 
 #include <QDialog>
 #include <functional>

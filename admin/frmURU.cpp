@@ -1,12 +1,12 @@
 #include "frmURU.h"
 
-#include "AvisoFalloBase.h"
 #include "BotonImagen.h"
-#include "Dedos.h"
-#include "Dialogos.h"
-#include "Fallo.h"
-#include "HuellasPersona.h"
 #include "MotorHuellas.h"
+#include "comun/Dialogos.h"
+#include "comun/Fallo.h"
+#include "personas/AvisoFalloBase.h"
+#include "personas/Dedos.h"
+#include "personas/HuellasPersona.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 
 #include "AnchoLista.h"
 #include "BotonImagen.h"
-#include "CargaPersonas.h"
-#include "ClaveUsuarioReloj.h"
-#include "ControlReloj.h"
-#include "Dialogos.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
-#include "SubePersonasRegistrador.h"
-#include "TransferenciaReloj.h"
 #include "Twips.h"
+#include "comun/Dialogos.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/ClaveUsuarioReloj.h"
+#include "configuracion/EstadoPrograma.h"
+#include "personas/CargaPersonas.h"
+#include "personas/SubePersonasRegistrador.h"
+#include "personas/TransferenciaRegistrador.h"
+#include "reloj/ControlReloj.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -216,8 +216,8 @@ void frmUpload::cmdUpload_Click()
     if (m_ocupado)
         return;
     Ocupa(true);
-    const TransferenciaReloj t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
-                               [this](const QString& texto) { Informa(texto); }};
+    const TransferenciaRegistrador t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
+                                     [this](const QString& texto) { Informa(texto); }};
     SubePersonasRegistrador(t, Opciones(), Marcas(lvPersonas), LeeClaveUsuarioReloj(m_estado.carpetaPrograma));
     Ocupa(false);
 }
@@ -227,8 +227,8 @@ void frmUpload::mcdBorrar_Click()
     if (m_ocupado)
         return;
     Ocupa(true);
-    const TransferenciaReloj t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
-                               [this](const QString& texto) { Informa(texto); }};
+    const TransferenciaRegistrador t{*CZKEM1, m_registrador, m_dialogos, m_estado.cfg.DirQuorvikBD,
+                                     [this](const QString& texto) { Informa(texto); }};
     BorraPersonasRegistrador(t, Opciones(), Marcas(lvPersonas));
     Ocupa(false);
 }

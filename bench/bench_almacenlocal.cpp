@@ -7,14 +7,14 @@
 //   bench_almacenlocal --completo also 100 000 punches into 1 000 000 rows
 //   bench_almacenlocal --filas N --fichadas M [--solo almacen|sqlite]
 //                                 one case (to count system calls from outside)
-#include "AlmacenLocal.h"
-#include "BaseLocal.h"
-#include "Configuracion.h"
-#include "EntornoEscritura.h"
-#include "Fichada.h"
-#include "FormatoNumero.h"
-#include "FuenteTiempo.h"
-#include "LogCorrida.h"
+#include "comun/BaseLocal.h"
+#include "comun/FormatoNumero.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/LogCorrida.h"
+#include "destinos/AlmacenLocal.h"
+#include "destinos/EntornoEscritura.h"
+#include "destinos/Fichada.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,14 +4,14 @@
 // and the index a site keeps on it. Two ways of calling the writer: once per
 // punch on its own (every statement prepared anew) and as the run calls it,
 // through one connection with the statements prepared once. Figures only.
-#include "ConexionSql.h"
-#include "Configuracion.h"
-#include "DestinoVeltra.h"
-#include "EntornoEscritura.h"
-#include "Fallo.h"
-#include "Fichada.h"
-#include "FuenteTiempo.h"
-#include "LogCorrida.h"
+#include "comun/ConexionSql.h"
+#include "comun/Fallo.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/LogCorrida.h"
+#include "destinos/DestinoVeltra.h"
+#include "destinos/EntornoEscritura.h"
+#include "destinos/Fichada.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

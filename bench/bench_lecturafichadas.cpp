@@ -1,8 +1,8 @@
 // Reads 100 000 punches from the emulated clock over TCP and over UDP and
 // prints the rate and the bytes moved. Figures only; nothing is asserted.
-#include "ControlZk.h"
 #include "EmuladorReloj.h"
-#include "FuenteTiempo.h"
+#include "comun/FuenteTiempo.h"
+#include "reloj/ControlZk.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@ function(quorvik_base_vacia target carpeta)
         OUTPUT ${carpeta}/quorvik.mdb
         COMMAND ${CMAKE_COMMAND} -E make_directory ${carpeta}
         COMMAND quorvik_creabase ${carpeta}/quorvik.mdb
-        DEPENDS quorvik_creabase ${PROJECT_SOURCE_DIR}/core/esquema.sql
+        DEPENDS quorvik_creabase ${PROJECT_SOURCE_DIR}/core/comun/esquema.sql
         COMMENT "Base local vacia en ${carpeta}")
     add_custom_target(${target}_base ALL DEPENDS ${carpeta}/quorvik.mdb)
 endfunction()

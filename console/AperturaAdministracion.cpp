@@ -1,8 +1,8 @@
 #include "AperturaAdministracion.h"
 
-#include "BaseLocal.h"
-#include "Dialogos.h"
-#include "EstadoPrograma.h"
+#include "comun/BaseLocal.h"
+#include "comun/Dialogos.h"
+#include "configuracion/EstadoPrograma.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "ArrancaPrograma.h"
 
 #include "CicloTimer.h"
-#include "ControlZk.h"
 #include "DialogosQt.h"
 #include "ElectorArchivo.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
-#include "IniciaPrograma.h"
-#include "InstanciaUnica.h"
 #include "VentanasAdministracionQt.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/EstadoPrograma.h"
+#include "configuracion/IniciaPrograma.h"
+#include "configuracion/InstanciaUnica.h"
 #include "frmPrincipal.h"
+#include "reloj/ControlZk.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "CicloProgramado.h"
 
-#include "EstadoPrograma.h"
-#include "Formatos.h"
-#include "FuenteTiempo.h"
-#include "ProximaEjecucion.h"
+#include "comun/Formatos.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/EstadoPrograma.h"
+#include "configuracion/ProximaEjecucion.h"
 #include "frmPrincipal.h"
 
 #include <QtDebug>

@@ -1,7 +1,7 @@
 #include "DialogosQt.h"
 
-#include "BaseLocal.h"
 #include "ElectorArchivo.h"
+#include "comun/BaseLocal.h"
 #include "frmODBC.h"
 
 #include <QMessageBox>

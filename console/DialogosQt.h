@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogos.h"
+#include "comun/Dialogos.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "FalloEntreParentesis.h"
 
-#include "Fallo.h"
+#include "comun/Fallo.h"
 
 QString FalloEntreParentesis(const Fallo& f)
 {

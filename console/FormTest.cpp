@@ -1,13 +1,13 @@
 #include "FormTest.h"
 
-#include "BaseLocal.h"
-#include "ConexionSql.h"
-#include "ConexionVeltra.h"
-#include "Configuracion.h"
-#include "DestinoVeltra.h"
-#include "Dialogos.h"
 #include "FalloEntreParentesis.h"
-#include "VentanaCorrida.h"
+#include "comun/BaseLocal.h"
+#include "comun/ConexionSql.h"
+#include "comun/Dialogos.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/VentanaCorrida.h"
+#include "destinos/ConexionVeltra.h"
+#include "destinos/DestinoVeltra.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

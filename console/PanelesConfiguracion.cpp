@@ -2,17 +2,17 @@
 
 #include "AperturaAdministracion.h"
 #include "BotonImagen.h"
-#include "Configuracion.h"
-#include "Dialogos.h"
 #include "ElectorArchivo.h"
-#include "EstadoPrograma.h"
-#include "Formatos.h"
-#include "MismoArchivo.h"
-#include "Numeros.h"
-#include "ProximaEjecucion.h"
 #include "PruebaConexionDestinos.h"
 #include "PruebaConexionVX.h"
 #include "VentanasAdministracion.h"
+#include "comun/Dialogos.h"
+#include "comun/Formatos.h"
+#include "comun/MismoArchivo.h"
+#include "comun/Numeros.h"
+#include "configuracion/Configuracion.h"
+#include "configuracion/EstadoPrograma.h"
+#include "configuracion/ProximaEjecucion.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 #include "PruebaConexionDestinos.h"
 
-#include "ConexionOrvo.h"
-#include "ConexionSql.h"
-#include "Configuracion.h"
-#include "Dialogos.h"
-#include "FabricaConexiones.h"
 #include "FalloEntreParentesis.h"
+#include "comun/ConexionSql.h"
+#include "comun/Dialogos.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/FabricaConexiones.h"
+#include "destinos/ConexionOrvo.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "PruebaConexionVX.h"
 
-#include "ConexionSql.h"
-#include "Configuracion.h"
-#include "DestinoVeltra.h"
-#include "Dialogos.h"
 #include "FalloEntreParentesis.h"
+#include "comun/ConexionSql.h"
+#include "comun/Dialogos.h"
+#include "configuracion/Configuracion.h"
+#include "destinos/DestinoVeltra.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fallo.h"
+#include "comun/Fallo.h"
 
 class QWidget;
 

@@ -1,12 +1,12 @@
 #include "VentanasAdministracionQt.h"
 
-#include "ControlZk.h"
-#include "EstadoPrograma.h"
 #include "MotorHuellasFprint.h"
+#include "configuracion/EstadoPrograma.h"
 #include "frmDownload.h"
 #include "frmPersonas.h"
 #include "frmRegistradores.h"
 #include "frmUpload.h"
+#include "reloj/ControlZk.h"
 
 #include <memory>
 

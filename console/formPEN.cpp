@@ -1,9 +1,9 @@
 #include "formPEN.h"
 
-#include "Configuracion.h"
-#include "Dialogos.h"
 #include "ElectorArchivo.h"
-#include "MismoArchivo.h"
+#include "comun/Dialogos.h"
+#include "comun/MismoArchivo.h"
+#include "configuracion/Configuracion.h"
 #include "frmPrincipal.h"
 
 #include <QGridLayout>

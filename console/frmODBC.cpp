@@ -1,7 +1,7 @@
 #include "frmODBC.h"
 
-#include "Dialogos.h"
 #include "ElectorArchivo.h"
+#include "comun/Dialogos.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

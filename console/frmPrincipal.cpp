@@ -2,13 +2,13 @@
 
 #include "BotonImagen.h"
 #include "CicloTimer.h"
-#include "Configuracion.h"
-#include "ControlReloj.h"
-#include "EstadoPrograma.h"
 #include "FormTest.h"
 #include "IconoPrograma.h"
 #include "PanelesConfiguracion.h"
+#include "configuracion/Configuracion.h"
+#include "configuracion/EstadoPrograma.h"
 #include "formPEN.h"
+#include "reloj/ControlReloj.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ServiciosVentana.h"
-#include "VentanaCorrida.h"
-#include "VentanaInicio.h"
+#include "configuracion/VentanaInicio.h"
+#include "corrida/VentanaCorrida.h"
 
 #include <QMainWindow>
 

@@ -1,9 +1,9 @@
 #include "AplicacionQuorvik.h"
 #include "ArrancaPrograma.h"
 #include "CicloProgramado.h"
-#include "Corrida.h"
-#include "DependenciasCorrida.h"
-#include "FabricaConexiones.h"
+#include "corrida/Corrida.h"
+#include "corrida/DependenciasCorrida.h"
+#include "corrida/FabricaConexiones.h"
 
 int main(int argc, char** argv)
 {

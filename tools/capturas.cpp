@@ -3,22 +3,19 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb quorvik_capturas docs
 // The administration windows work on a small database in a temporary folder and
 // on an emulated clock; no reader or server is needed.
-#include "AbmRegistradores.h"
-#include "BaseLocal.h"
 #include "CicloProgramadoCliente.h"
-#include "Configuracion.h"
-#include "ControlZk.h"
 #include "DialogosGuion.h"
 #include "DialogosQt.h"
 #include "ElectorArchivo.h"
 #include "EmuladorReloj.h"
-#include "EstadoPrograma.h"
 #include "FormTest.h"
-#include "FuenteTiempo.h"
 #include "MotorHuellas.h"
-#include "PruebaConexion.h"
 #include "TraduccionQt.h"
 #include "VentanasAdministracion.h"
+#include "comun/BaseLocal.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/Configuracion.h"
+#include "configuracion/EstadoPrograma.h"
 #include "formPEN.h"
 #include "formResultado.h"
 #include "frmDownload.h"
@@ -28,6 +25,9 @@
 #include "frmRegistradores.h"
 #include "frmURU.h"
 #include "frmUpload.h"
+#include "registradores/AbmRegistradores.h"
+#include "registradores/PruebaConexion.h"
+#include "reloj/ControlZk.h"
 
 #include <QApplication>
 #include <QDir>

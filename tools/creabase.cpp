@@ -1,6 +1,6 @@
 // Produces the empty local database of a program folder. An existing file is
 // left alone, so a rebuild never wipes an operator's data.
-#include "BaseLocal.h"
+#include "comun/BaseLocal.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "BaseLocal.h"
 #include "ControlRelojGrabado.h"
-#include "ControlZk.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
-#include "ProtocoloZk.h"
+#include "comun/BaseLocal.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/EstadoPrograma.h"
 #include "formResultado.h"
 #include "frmRegistradores.h"
+#include "reloj/ControlZk.h"
+#include "reloj/ProtocoloZk.h"
 
 #include <QApplication>
 #include <QCheckBox>

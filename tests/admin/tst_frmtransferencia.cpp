@@ -1,13 +1,13 @@
 #include "BasePrueba.h"
-#include "ClaveUsuarioReloj.h"
 #include "ControlRelojGrabado.h"
-#include "ControlZk.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/ClaveUsuarioReloj.h"
+#include "configuracion/EstadoPrograma.h"
 #include "frmDownload.h"
 #include "frmUpload.h"
+#include "reloj/ControlZk.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "BaseLocal.h"
 #include "BasePrueba.h"
 #include "DialogosGuion.h"
 #include "MotorHuellasGuion.h"
+#include "comun/BaseLocal.h"
 #include "frmURU.h"
 
 #include <QComboBox>

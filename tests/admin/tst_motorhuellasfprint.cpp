@@ -4,10 +4,10 @@
 #include <fprint.h>
 #pragma pop_macro("signals")
 
-#include "BaseLocal.h"
 #include "DialogosGuion.h"
 #include "ImagenHuellaSintetica.h"
 #include "MotorHuellasFprint.h"
+#include "comun/BaseLocal.h"
 #include "frmURU.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "BancoCorrida.h"
 
-#include "ContextoCorrida.h"
-#include "Formatos.h"
+#include "comun/Formatos.h"
+#include "corrida/ContextoCorrida.h"
 
 #include <QDir>
 #include <QFile>

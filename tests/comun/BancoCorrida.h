@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Configuracion.h"
-#include "DependenciasCorrida.h"
 #include "DialogosGuion.h"
 #include "FabricaGuion.h"
-#include "Fichada.h"
-#include "FuenteTiempo.h"
 #include "VentanaGrabadora.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/DependenciasCorrida.h"
+#include "destinos/Fichada.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "BasePrueba.h"
 
-#include "BaseLocal.h"
+#include "comun/BaseLocal.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlReloj.h"
+#include "reloj/ControlReloj.h"
 
 #include <QStringList>
 #include <functional>

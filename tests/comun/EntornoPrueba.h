@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Configuracion.h"
-#include "EntornoEscritura.h"
-#include "FuenteTiempo.h"
 #include "LogMemoria.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/Configuracion.h"
+#include "destinos/EntornoEscritura.h"
 
 #include <QTemporaryDir>
 

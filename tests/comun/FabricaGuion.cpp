@@ -1,7 +1,7 @@
 #include "FabricaGuion.h"
 
-#include "ConexionSql.h"
-#include "DestinoQ73.h"
+#include "comun/ConexionSql.h"
+#include "destinos/DestinoQ73.h"
 
 Fallo FabricaGuion::AbreOrvo(const Configuracion&, std::shared_ptr<ConexionOrvo>& salida)
 {

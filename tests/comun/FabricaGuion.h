@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FabricaConexiones.h"
+#include "corrida/FabricaConexiones.h"
 
 #include <QStringList>
 

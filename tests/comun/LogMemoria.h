@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogCorrida.h"
+#include "corrida/LogCorrida.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "RelojesPrueba.h"
 
-#include "BaseLocal.h"
-#include "Formatos.h"
+#include "comun/BaseLocal.h"
+#include "comun/Formatos.h"
 
 #include <QFile>
 #include <QSqlQuery>

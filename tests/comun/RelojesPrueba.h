@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Fallo.h"
-#include "Registrador.h"
-#include "RegistrosZk.h"
+#include "comun/Fallo.h"
+#include "registradores/Registrador.h"
+#include "reloj/RegistrosZk.h"
 
 #include <QString>
 #include <QStringList>

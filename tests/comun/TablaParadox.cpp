@@ -1,6 +1,6 @@
 #include "TablaParadox.h"
 
-#include "Formatos.h"
+#include "comun/Formatos.h"
 
 #include <QDate>
 #include <QDateTime>

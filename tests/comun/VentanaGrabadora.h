@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VentanaCorrida.h"
+#include "corrida/VentanaCorrida.h"
 
 #include <QStringList>
 

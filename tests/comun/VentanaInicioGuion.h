@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VentanaInicio.h"
+#include "configuracion/VentanaInicio.h"
 
 #include <QStringList>
 

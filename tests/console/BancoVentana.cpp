@@ -1,7 +1,7 @@
 #include "BancoVentana.h"
 
-#include "BaseLocal.h"
-#include "Configuracion.h"
+#include "comun/BaseLocal.h"
+#include "configuracion/Configuracion.h"
 
 #include <QDir>
 

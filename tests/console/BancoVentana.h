@@ -1,13 +1,13 @@
 #pragma once
 
 #include "CicloProgramado.h"
-#include "ControlZk.h"
 #include "DialogosGuion.h"
 #include "ElectorArchivo.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
 #include "VentanasAdministracion.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/EstadoPrograma.h"
 #include "frmPrincipal.h"
+#include "reloj/ControlZk.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

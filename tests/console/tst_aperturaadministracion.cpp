@@ -1,7 +1,7 @@
 #include "AperturaAdministracion.h"
 #include "BancoVentana.h"
-#include "BaseLocal.h"
-#include "Configuracion.h"
+#include "comun/BaseLocal.h"
+#include "configuracion/Configuracion.h"
 #include "frmPrincipal.h"
 
 #include <QDir>

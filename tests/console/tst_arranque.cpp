@@ -1,9 +1,9 @@
 #include "ArrancaPrograma.h"
-#include "BaseLocal.h"
 #include "CicloProgramado.h"
 #include "CicloProgramadoCliente.h"
-#include "Configuracion.h"
 #include "DialogosGuion.h"
+#include "comun/BaseLocal.h"
+#include "configuracion/Configuracion.h"
 
 #include <QAbstractButton>
 #include <QApplication>

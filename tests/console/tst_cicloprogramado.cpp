@@ -1,13 +1,13 @@
 #include "BancoVentana.h"
-#include "Configuracion.h"
-#include "Corrida.h"
-#include "DependenciasCorrida.h"
 #include "EmuladorReloj.h"
-#include "FabricaConexiones.h"
-#include "Formatos.h"
-#include "ProtocoloZk.h"
 #include "RelojesPrueba.h"
+#include "comun/Formatos.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/Corrida.h"
+#include "corrida/DependenciasCorrida.h"
+#include "corrida/FabricaConexiones.h"
 #include "frmPrincipal.h"
+#include "reloj/ProtocoloZk.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "ArrancaPrograma.h"
 #include "BancoVentana.h"
-#include "BaseLocal.h"
 #include "CicloProgramadoCliente.h"
-#include "Configuracion.h"
 #include "DialogosGuion.h"
+#include "comun/BaseLocal.h"
+#include "configuracion/Configuracion.h"
 #include "formPEN.h"
 #include "frmPrincipal.h"
 

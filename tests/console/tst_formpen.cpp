@@ -1,5 +1,5 @@
 #include "BancoVentana.h"
-#include "Configuracion.h"
+#include "configuracion/Configuracion.h"
 #include "formPEN.h"
 #include "frmPrincipal.h"
 

@@ -1,9 +1,9 @@
-#include "BaseLocal.h"
-#include "Configuracion.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
-#include "InstanciaUnica.h"
 #include "RelojesPrueba.h"
+#include "comun/BaseLocal.h"
+#include "configuracion/Configuracion.h"
+#include "configuracion/InstanciaUnica.h"
 
 #include <QDir>
 #include <QFile>

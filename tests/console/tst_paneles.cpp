@@ -1,9 +1,9 @@
 #include "BancoVentana.h"
-#include "Configuracion.h"
-#include "Formatos.h"
 #include "PanelesConfiguracion.h"
 #include "RelojesPrueba.h"
 #include "TablaParadox.h"
+#include "comun/Formatos.h"
+#include "configuracion/Configuracion.h"
 #include "frmPrincipal.h"
 
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #include "../admin/MotorHuellasGuion.h"
 #include "BancoVentana.h"
-#include "ControlZk.h"
 #include "EmuladorReloj.h"
 #include "RelojesPrueba.h"
 #include "frmDownload.h"
@@ -9,6 +8,7 @@
 #include "frmRegistradores.h"
 #include "frmURU.h"
 #include "frmUpload.h"
+#include "reloj/ControlZk.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "BancoVentana.h"
-#include "Configuracion.h"
 #include "FormTest.h"
 #include "Servidores.h"
+#include "configuracion/Configuracion.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>

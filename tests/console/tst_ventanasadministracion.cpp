@@ -1,8 +1,8 @@
-#include "BaseLocal.h"
 #include "DialogosGuion.h"
-#include "EstadoPrograma.h"
-#include "FuenteTiempo.h"
 #include "VentanasAdministracionQt.h"
+#include "comun/BaseLocal.h"
+#include "comun/FuenteTiempo.h"
+#include "configuracion/EstadoPrograma.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegistrosZk.h"
+#include "reloj/RegistrosZk.h"
 
 #include <QByteArray>
 #include <QList>

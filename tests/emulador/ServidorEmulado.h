@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DatosEmulador.h"
-#include "ReensambladorTcp.h"
 #include "SesionEmulada.h"
+#include "reloj/ReensambladorTcp.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "SesionEmulada.h"
 
-#include "Formatos.h"
+#include "comun/Formatos.h"
 
 #include <QAtomicInt>
 #include <algorithm>

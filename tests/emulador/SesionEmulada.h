@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DatosEmulador.h"
-#include "ProtocoloZk.h"
+#include "reloj/ProtocoloZk.h"
 
 // One client's session with the emulated clock, whatever carries its frames.
 class SesionEmulada

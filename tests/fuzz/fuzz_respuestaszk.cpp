@@ -1,11 +1,11 @@
 // libFuzzer target for everything that decodes what a clock sends: the stream
 // reassembler, frames, records, status counters, and the session's handling of
 // replies (chunked reads, data answers), fed through a link of our own.
-#include "EnlaceZk.h"
-#include "ProtocoloZk.h"
-#include "ReensambladorTcp.h"
-#include "RegistrosZk.h"
-#include "SesionZk.h"
+#include "reloj/EnlaceZk.h"
+#include "reloj/ProtocoloZk.h"
+#include "reloj/ReensambladorTcp.h"
+#include "reloj/RegistrosZk.h"
+#include "reloj/SesionZk.h"
 
 #include <cstddef>
 #include <cstdint>

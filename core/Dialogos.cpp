@@ -1,6 +1,0 @@
-#include "Dialogos.h"
-
-QString TituloPrograma()
-{
-    return QStringLiteral("Quorvik");
-}

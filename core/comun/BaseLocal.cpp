@@ -1,0 +1,338 @@
+#include "comun/BaseLocal.h"
+
+#include "comun/Numeros.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A file another process holds busy or locked is no wrong path: it gets a
+// number of its own, so nobody is sent to look for the database elsewhere.
+Fallo FalloDeApertura(const QSqlError& e, const QString& siNoDice)
+{
+    const int codigo = e.nativeErrorCode().toInt() & 0xff; // extended codes keep the primary one low
+    const QString d = e.text().trimmed();
+    if (codigo == 5 || codigo == 6) // SQLITE_BUSY, SQLITE_LOCKED
+        return Fallo::de(ErrorEjecucion::PermisoDenegado,
+                         QStringLiteral("La base de datos esta en uso o bloqueada por otro proceso (%1)").arg(d));
+    return Fallo::de(Fallo::Generico, d.isEmpty() ? siNoDice : d);
+}
+
+QString UriLocal(const QString& rutaAbsoluta)
+{
+    // mode=rw: a file that went away meanwhile is never created anew.
+    return QUrl::fromLocalFile(rutaAbsoluta).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+// The one idle connection of the process. SQLite folds the write-ahead log
+// into the file, syncs it twice and deletes it whenever the last connection
+// to a file closes; with this one open underneath, an operation's close is
+// only a close. It runs no statement after its own first read, which is what
+// puts it in the log's mode and holds the file's shared lock; it never holds
+// a snapshot, so it blocks no checkpoint. Its last close at exit is the one
+// that folds the log in.
+class ConexionEnReposo
+{
+public:
+    ~ConexionEnReposo() { Suelta(); }
+
+    // Whether it holds this very file: the same path may name a new file, put
+    // there by a copy or a restore.
+    bool Sostenida(const QString& rutaAbsoluta, const struct stat& st)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        return SostenidaSinCerrojo(rutaAbsoluta, st);
+    }
+
+    // True when it has just opened the file, which it did not hold before.
+    bool Sostiene(const QString& rutaAbsoluta, const struct stat& st)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        if (SostenidaSinCerrojo(rutaAbsoluta, st))
+            return false;
+        CierraSinCerrojo();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(UriLocal(rutaAbsoluta).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* sonda = nullptr;
+        bool leida = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &sonda, nullptr) == SQLITE_OK &&
+                     sqlite3_step(sonda) == SQLITE_ROW;
+        sqlite3_finalize(sonda);
+        if (!leida) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        m_db = db;
+        m_ruta = rutaAbsoluta;
+        m_dispositivo = st.st_dev;
+        m_nodo = st.st_ino;
+        return true;
+    }
+
+    void Suelta()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        CierraSinCerrojo();
+    }
+
+private:
+    bool SostenidaSinCerrojo(const QString& rutaAbsoluta, const struct stat& st) const
+    {
+        return m_db && m_ruta == rutaAbsoluta && m_dispositivo == st.st_dev && m_nodo == st.st_ino;
+    }
+
+    void CierraSinCerrojo()
+    {
+        if (!m_db)
+            return;
+        // The last close folds the log in and deletes it by its name. When
+        // another file has taken the path, that name is the new file's log,
+        // which must be left alone; the old file keeps its log beside it.
+        struct stat st
+        {
+        };
+        if (::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || st.st_dev != m_dispositivo ||
+            st.st_ino != m_nodo)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_ruta.clear();
+    }
+
+    std::mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    QString m_ruta;
+    dev_t m_dispositivo = 0;
+    ino_t m_nodo = 0;
+};
+
+ConexionEnReposo& EnReposo()
+{
+    static ConexionEnReposo c;
+    return c;
+}
+
+// The files that connections committing without waiting for the disk have
+// opened since their last full checkpoint.
+class SinAsegurar
+{
+public:
+    void Anota(const QString& rutaAbsoluta)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_rutas.insert(rutaAbsoluta);
+    }
+    QSet<QString> Pendientes()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        return m_rutas;
+    }
+    void Asegurada(const QString& rutaAbsoluta)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_rutas.remove(rutaAbsoluta);
+    }
+
+private:
+    std::mutex m_mutex;
+    QSet<QString> m_rutas;
+};
+
+SinAsegurar& PendientesDeAsegurar()
+{
+    static SinAsegurar s;
+    return s;
+}
+
+// Files delivered before the person lookup had its index get it the first time
+// the program opens them. Only speed depends on it, so a file that refuses it
+// (read-only, busy) is used as it is.
+void CreaIndicesQueFaltan(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("create index if not exists personas_numero on personas (per_numero)"));
+}
+
+} // namespace
+
+void SueltaBaseLocalEnReposo()
+{
+    EnReposo().Suelta();
+}
+
+ConexionLocal::ConexionLocal(QString ruta, Commit commit) : m_ruta(std::move(ruta)), m_commit(commit) {}
+
+ConexionLocal::~ConexionLocal()
+{
+    Cierra();
+}
+
+Fallo ConexionLocal::Abre()
+{
+    Cierra();
+    // SQLite would happily create a missing file or open a folder lazily.
+    struct stat st
+    {
+    };
+    if (m_ruta.isEmpty() || ::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el archivo de base de datos."));
+    const QString absoluta = QFileInfo(m_ruta).absoluteFilePath();
+    // A file the process holds is in the log's mode already; the mode stays with the file.
+    const bool enModoLog = EnReposo().Sostenida(absoluta, st);
+
+    if (!m_sql.Abre(QStringLiteral("local"),
+                    {.driver = QStringLiteral("QSQLITE"),
+                     .baseDatos = UriLocal(absoluta),
+                     .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+        return FalloDeApertura(m_sql.Error(), QString());
+    Fallo sonda;
+    {
+        QSqlQuery q(m_sql.Db());
+        if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            sonda = FalloDeApertura(q.lastError(), QStringLiteral("No es una base de datos."));
+        } else {
+            if (!enModoLog)
+                q.exec(QStringLiteral("pragma journal_mode=WAL"));
+            q.exec(m_commit == Commit::Durable ? QStringLiteral("pragma synchronous=FULL")
+                                               : QStringLiteral("pragma synchronous=NORMAL"));
+            if (m_commit == Commit::SinEsperarDisco)
+                PendientesDeAsegurar().Anota(absoluta);
+        }
+    }
+    // Closed only once the handles above are gone, or QtSql keeps the connection.
+    if (sonda)
+        Cierra();
+    else if (!enModoLog && EnReposo().Sostiene(absoluta, st))
+        CreaIndicesQueFaltan(Db());
+    return sonda;
+}
+
+void ConexionLocal::Cierra()
+{
+    m_sql.Cierra();
+}
+
+namespace {
+
+Fallo CheckpointCompleto(const QString& ruta)
+{
+    ConexionLocal c(ruta);
+    if (Fallo f = c.Abre())
+        return f;
+    // A full checkpoint waits for readers on an older snapshot, copies every
+    // committed page into the file and syncs it: then nothing lives only in
+    // the log. A reader that outlasts the busy timeout leaves it unfinished.
+    QSqlQuery q(c.Db());
+    if (!q.exec(QStringLiteral("pragma wal_checkpoint(FULL)")))
+        return FalloSql(q.lastError());
+    if (q.next() && q.value(0).toInt() != 0)
+        return Fallo::de(Fallo::Generico,
+                         QStringLiteral("La base de datos esta en uso; no se pudo llevar al disco lo grabado."));
+    return {};
+}
+
+} // namespace
+
+Fallo AseguraBaseLocal()
+{
+    // Every file, not only the current one: the path may have changed since.
+    Fallo primero;
+    for (const QString& ruta : PendientesDeAsegurar().Pendientes()) {
+        if (Fallo f = CheckpointCompleto(ruta)) {
+            // A file that is gone can hold nothing any more: it fails this
+            // once and is not asked for again.
+            if (!QFileInfo::exists(ruta))
+                PendientesDeAsegurar().Asegurada(ruta);
+            if (!primero)
+                primero = f;
+            continue;
+        }
+        PendientesDeAsegurar().Asegurada(ruta);
+    }
+    return primero;
+}
+
+Fallo FalloSql(const QSqlError& e)
+{
+    const QString texto = e.text();
+    const QString bajo = texto.toLower();
+    qint32 n = Fallo::SentenciaRechazada;
+    if (e.type() == QSqlError::ConnectionError)
+        n = Fallo::Generico;
+    // Columns first: PostgreSQL says 'column "x" of relation "y" does not exist'.
+    if (bajo.contains(QLatin1String("no such column")) || bajo.contains(QLatin1String("column unknown")) ||
+        bajo.contains(QLatin1String("invalid column name")) || bajo.contains(QLatin1String("ora-00904")) ||
+        (bajo.contains(QLatin1String("column")) && bajo.contains(QLatin1String("does not exist"))))
+        n = Fallo::FaltaCampo;
+    else if (bajo.contains(QLatin1String("no such table")) ||
+             (bajo.contains(QLatin1String("relation")) && bajo.contains(QLatin1String("does not exist"))) ||
+             bajo.contains(QLatin1String("table unknown")) || bajo.contains(QLatin1String("invalid object name")) ||
+             bajo.contains(QLatin1String("ora-00942")))
+        n = Fallo::FaltaTabla;
+    else if (bajo.contains(QLatin1String("password authentication failed")) ||
+             bajo.contains(QLatin1String("login failed")) ||
+             bajo.contains(QLatin1String("user name and password are not defined")) ||
+             bajo.contains(QLatin1String("ora-01017")))
+        n = Fallo::LoginRechazado;
+    return Fallo::de(n, texto.trimmed());
+}
+
+Fallo Prepara(QSqlQuery& q, const QString& sql)
+{
+    if (q.prepare(sql))
+        return {};
+    return FalloSql(q.lastError());
+}
+
+Fallo Ejecuta(QSqlQuery& q)
+{
+    if (q.exec())
+        return {};
+    return FalloSql(q.lastError());
+}
+
+static void CargaRecursosCore()
+{
+    // The schema sits in a resource of this static library.
+    Q_INIT_RESOURCE(core);
+}
+
+Fallo CreaBaseLocalVacia(const QString& ruta)
+{
+    CargaRecursosCore();
+    QFile esquema(QStringLiteral(":/core/esquema.sql"));
+    if (!esquema.open(QIODevice::ReadOnly))
+        return Fallo::de(Fallo::Generico, QStringLiteral("Falta el esquema de la base local."));
+    const QString sql = QString::fromUtf8(esquema.readAll());
+    QFile::remove(ruta);
+    ConexionSql c;
+    if (!c.Abre(QStringLiteral("local"), {.driver = QStringLiteral("QSQLITE"), .baseDatos = ruta}))
+        return Fallo::de(Fallo::Generico, c.Error().text());
+    QSqlQuery q(c.Db());
+    // Statements are separated by ";" at the end of a line; comments are skipped.
+    QString actual;
+    const QStringList lineas = sql.split(QLatin1Char('\n'));
+    for (const QString& l : lineas) {
+        if (l.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        actual += l + QLatin1Char('\n');
+        if (l.trimmed().endsWith(QLatin1Char(';'))) {
+            if (!q.exec(actual))
+                return FalloSql(q.lastError());
+            actual.clear();
+        }
+    }
+    return {};
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "comun/ConexionSql.h"
+#include "comun/Fallo.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+class QSqlQuery;
+
+// One connection to the local database, owned by the operation that opens it and
+// closed on every path when it goes out of scope. Query objects must not outlive it.
+class ConexionLocal
+{
+public:
+    // How a commit on this connection reaches the disk. Everything but the run's
+    // punch inserts commits durably; those wait for AseguraBaseLocal.
+    enum class Commit
+    {
+        Durable,
+        SinEsperarDisco
+    };
+
+    explicit ConexionLocal(QString ruta, Commit commit = Commit::Durable);
+    ~ConexionLocal();
+    ConexionLocal(const ConexionLocal&) = delete;
+    ConexionLocal& operator=(const ConexionLocal&) = delete;
+
+    // Opens the existing file at the path. A missing file, a folder or a file that
+    // is not a database is the generic failure; nothing is ever created.
+    Fallo Abre();
+    bool Abierta() const { return m_sql.Abierta(); }
+    QSqlDatabase Db() const { return m_sql.Db(); }
+    void Cierra();
+
+    const QString& Ruta() const { return m_ruta; }
+
+private:
+    QString m_ruta;
+    Commit m_commit;
+    ConexionSql m_sql;
+};
+
+// Takes down to the disk whatever connections that commit without waiting for
+// it have committed so far, in every file they wrote to. Nothing to do (and
+// no failure) when there was none since the last time.
+Fallo AseguraBaseLocal();
+
+// The process holds the local file open between operations, so that closing
+// the last operation's connection does not fold the write-ahead log back into
+// the file and delete it each time. Let go when the path changes.
+void SueltaBaseLocalEnReposo();
+
+// Maps a QtSql failure onto the program's numbers.
+Fallo FalloSql(const QSqlError& e);
+
+// Prepares a statement; on failure returns the mapped failure. Check it before
+// Ejecuta: a statement that never prepared (a missing table or field) would
+// only run as a parameter count mismatch.
+Fallo Prepara(QSqlQuery& q, const QString& sql);
+
+// Runs a prepared statement; on failure returns the mapped failure.
+Fallo Ejecuta(QSqlQuery& q);
+
+// Builds an empty local database at the path from the schema kept with the
+// program. Used by the build and by tests; the program itself never creates one.
+Fallo CreaBaseLocalVacia(const QString& ruta);

@@ -1,0 +1,33 @@
+#include "comun/ConversionReloj.h"
+
+namespace ConversionReloj {
+
+namespace {
+
+template <typename T> Fallo Redondea(const QString& texto, Numeros::Rango rango, T& valor)
+{
+    qint64 n = 0;
+    if (const Fallo f = Numeros::FalloDeLectura(Numeros::ParDeTexto(texto, rango, n)))
+        return f;
+    valor = T(n);
+    return {};
+}
+
+} // namespace
+
+Fallo ALargo(const QString& texto, qint32& valor)
+{
+    return Redondea(texto, Numeros::Rango32, valor);
+}
+
+Fallo AEntero(const QString& texto, qint16& valor)
+{
+    return Redondea(texto, Numeros::Rango16, valor);
+}
+
+Fallo DigitoPuerto(const QString& serie, qint32& puerto)
+{
+    return ALargo(serie.mid(3, 1), puerto);
+}
+
+} // namespace ConversionReloj

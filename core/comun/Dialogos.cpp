@@ -1,0 +1,6 @@
+#include "comun/Dialogos.h"
+
+QString TituloPrograma()
+{
+    return QStringLiteral("Quorvik");
+}

@@ -1,0 +1,90 @@
+#include "comun/FormatoNumero.h"
+
+#include "comun/Formatos.h"
+#include "comun/Numeros.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool EsDigito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool SoloDigitos(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!EsDigito(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString NumeroConCeros(const QString& texto, int digitos)
+{
+    if (!Formatos::EsNumero(texto))
+        return texto;
+    const QString t = texto.trimmed();
+    QString cifras;
+    bool negativo = false;
+    if (SoloDigitos(t)) {
+        // Done on the text so that a card of any length keeps all its digits.
+        qsizetype i = 0;
+        while (i < t.size() - 1 && t[i] == QLatin1Char('0'))
+            ++i;
+        cifras = t.mid(i);
+    } else {
+        // Signs, decimals and exponents print as the rounded whole number.
+        const double v = t.toDouble();
+        const double r = Numeros::RedondeoLejosDeCero(std::fabs(v));
+        cifras = QString::number(r, 'f', 0);
+        negativo = v < 0 && r != 0;
+    }
+    if (cifras.size() < digitos)
+        cifras = QString(digitos - cifras.size(), QLatin1Char('0')) + cifras;
+    return negativo ? QLatin1Char('-') + cifras : cifras;
+}
+
+qint64 DigitosIniciales(const QString& texto)
+{
+    constexpr qint64 tope = std::numeric_limits<qint64>::max();
+    qint64 v = 0;
+    for (QChar c : texto) {
+        if (!EsDigito(c))
+            break;
+        const int d = c.unicode() - '0';
+        v = v > (tope - d) / 10 ? tope : v * 10 + d;
+    }
+    return v;
+}
+
+QString CompletaDigitos(QString& texto, qint16 n)
+{
+    // Below one digit there is nothing to fit to: cutting would empty every card
+    // and make every later punch a duplicate.
+    if (n < 1)
+        return texto;
+    if (n < texto.size()) {
+        texto = texto.right(n);
+        return texto;
+    }
+    if (n >= 3 && n <= 12)
+        return NumeroConCeros(texto, n);
+    return texto;
+}
+
+QString CompletaCeros(QString& texto, qint16 n)
+{
+    if (n < texto.size()) {
+        texto = texto.right(qMax<qint16>(n, 0));
+        return texto;
+    }
+    if (n >= 3 && n <= 12)
+        return QString(n - 1, QLatin1Char('0')) + texto;
+    return texto;
+}

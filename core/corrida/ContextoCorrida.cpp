@@ -1,0 +1,39 @@
+#include "corrida/ContextoCorrida.h"
+
+#include "configuracion/Configuracion.h"
+#include "corrida/DependenciasCorrida.h"
+#include "corrida/VentanaCorrida.h"
+#include "destinos/DestinoVeltra.h"
+
+ContextoCorrida::ContextoCorrida(DependenciasCorrida& d)
+    : dep(d), cfg(d.cfg), ventana(d.ventana), log(d.tiempo), entorno{d.cfg, log, d.carpetaPrograma, d.tiempo}
+{
+}
+
+ContextoCorrida::~ContextoCorrida()
+{
+    CierraExportacion();
+    CierraConexiones();
+    log.Cierra();
+}
+
+void ContextoCorrida::Anuncia(const QString& texto)
+{
+    ventana.FijaLblInfo(texto);
+    ventana.Repinta();
+}
+
+void ContextoCorrida::CierraExportacion()
+{
+    if (exportacion.isOpen())
+        exportacion.close();
+}
+
+void ContextoCorrida::CierraConexiones()
+{
+    ConexionOrvo.reset();
+    // The statements prepared on it go first, or the connection outlives its close.
+    SueltaSentenciasVeltra(ConexionVX.Db());
+    ConexionVX.Cierra();
+    ConexionQ73.Cierra();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "comun/ConexionSql.h"
+#include "corrida/LogArchivo.h"
+#include "destinos/EntornoEscritura.h"
+
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+struct DependenciasCorrida;
+struct Configuracion;
+class VentanaCorrida;
+class ConexionOrvo;
+
+// The state of one collection run, from its opening to its end. The origins work
+// on it and hand it back to the run's close-down.
+struct ContextoCorrida
+{
+    explicit ContextoCorrida(DependenciasCorrida& dep);
+    // Whatever is still open is closed without further use.
+    ~ContextoCorrida();
+    ContextoCorrida(const ContextoCorrida&) = delete;
+    ContextoCorrida& operator=(const ContextoCorrida&) = delete;
+
+    DependenciasCorrida& dep;
+    Configuracion& cfg;
+    VentanaCorrida& ventana;
+
+    LogArchivo log;
+    QFile exportacion;
+    std::shared_ptr<::ConexionOrvo> ConexionOrvo;
+    ConexionSql ConexionVX;
+    ConexionSql ConexionQ73;
+    EntornoEscritura entorno;
+
+    bool HayDestino = false;
+    // The destination connection attempted last ("ORVO" or "Q73"); never cleared.
+    QString DestinoError;
+    qint32 Leidas = 0;
+    qint32 CuentaTexto = 0;
+    qint32 CuentaOrvo = 0;
+    qint32 CuentaVX = 0;
+    qint32 CuentaQ73 = 0;
+    qint16 CuentaLocal = 0;
+    // Punches a destination failed to take, duplicates it skipped not counted;
+    // restarted with the counters above.
+    qint32 FallosLocal = 0;
+    qint32 FallosTexto = 0;
+    qint32 FallosOrvo = 0;
+    qint32 FallosVX = 0;
+    qint32 FallosQ73 = 0;
+    bool PuedeBorrar = false;
+    // Set by the failure handler when the run must stop: the close-down is skipped.
+    bool Detenida = false;
+
+    // A step's announcement in lblinfo, painted at once while the run holds the window.
+    void Anuncia(const QString& texto);
+    void CierraExportacion();
+    void CierraConexiones();
+};

@@ -1,0 +1,213 @@
+#include "corrida/OrigenPen.h"
+
+#include "comun/FalloArchivo.h"
+#include "comun/Formatos.h"
+#include "comun/FuenteTiempo.h"
+#include "comun/Numeros.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/ContextoCorrida.h"
+#include "corrida/DependenciasCorrida.h"
+#include "corrida/EntregaFichada.h"
+#include "corrida/ManejadorFallos.h"
+#include "corrida/VentanaCorrida.h"
+#include "destinos/Fichada.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// The items of one line as list input reads them: a quoted item runs to its
+// closing quote (quotes dropped, anything up to the next comma ignored); any
+// other item runs to the next comma or the end of the line.
+QStringList ItemsDeLinea(const QString& linea)
+{
+    QStringList items;
+    qsizetype i = 0;
+    const qsizetype n = linea.size();
+    for (;;) {
+        qsizetype j = i;
+        while (j < n && linea[j] == QLatin1Char(' '))
+            ++j;
+        QString item;
+        qsizetype coma = -1;
+        if (j < n && linea[j] == QLatin1Char('"')) {
+            const qsizetype cierre = linea.indexOf(QLatin1Char('"'), j + 1);
+            const qsizetype fin = cierre < 0 ? n : cierre;
+            item = linea.mid(j + 1, fin - j - 1);
+            coma = cierre < 0 ? -1 : linea.indexOf(QLatin1Char(','), cierre + 1);
+        } else {
+            coma = linea.indexOf(QLatin1Char(','), i);
+            item = linea.mid(i, coma < 0 ? n - i : coma - i);
+        }
+        items.append(item);
+        if (coma < 0)
+            break;
+        i = coma + 1;
+    }
+    return items;
+}
+
+bool EsDigitos(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Builds the record of one item; false when the item holds no punch that can be
+// delivered, with the reason for the log.
+bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
+{
+    const QStringList campos = item.split(QLatin1Char('\t'));
+    if (campos.size() < 4) {
+        motivo = QStringLiteral("faltan campos");
+        return false;
+    }
+    const QString& fh = campos[1];
+    // Taken by character position; check first that those positions hold a date and time.
+    if (!QDateTime::fromString(fh.left(16), QStringLiteral("yyyy-MM-dd HH:mm")).isValid()) {
+        motivo = QStringLiteral("fecha y hora invalida");
+        return false;
+    }
+    f.fechaHora = fh.mid(8, 2) + QLatin1Char('/') + fh.mid(5, 2) + QLatin1Char('/') + fh.mid(0, 4) + QLatin1Char(' ') +
+                  fh.mid(11, 2) + QLatin1Char(':') + fh.mid(14, 2);
+    f.fecha = f.fechaHora.left(10);
+    f.hora = f.fechaHora.mid(11, 5);
+    // The blanks that pad the card in some exports are not part of the number.
+    f.tarjeta = campos[0].trimmed();
+    const QString reloj = campos[2].trimmed();
+    f.registrador = EsDigitos(reloj) ? reloj.rightJustified(3, QLatin1Char('0')) : campos[2];
+    f.evento = campos[3];
+    return true;
+}
+
+// A PEN file that is not there says so, rather than a general access failure.
+Fallo FalloAbrirPen(const QFile& archivo)
+{
+    const QFileInfo fi(archivo.fileName());
+    if (!archivo.fileName().isEmpty() && fi.absoluteDir().exists() && !fi.exists())
+        return Fallo::de(ErrorEjecucion::ArchivoNoEncontrado, QStringLiteral("No se encontro el archivo"));
+    return FalloArchivo(archivo);
+}
+
+// The file's lines one at a time, ended by CR, LF or CR LF alike, as the
+// programs that write these files use any of the three. Only a block of the
+// file is held at a time.
+class LectorLineas
+{
+public:
+    explicit LectorLineas(QIODevice& d) : m_d(d) {}
+
+    // False at the end of the file or on a read failure (see Fallo).
+    bool Siguiente(QByteArray& linea)
+    {
+        for (;;) {
+            if (m_saltaLF && m_pos < m_buf.size()) {
+                if (m_buf[m_pos] == '\n')
+                    ++m_pos;
+                m_saltaLF = false;
+            }
+            qsizetype i = m_pos;
+            while (i < m_buf.size() && m_buf[i] != '\r' && m_buf[i] != '\n')
+                ++i;
+            if (i < m_buf.size()) {
+                linea = m_buf.mid(m_pos, i - m_pos);
+                m_saltaLF = m_buf[i] == '\r';
+                m_pos = i + 1;
+                return true;
+            }
+            if (m_fin) {
+                if (m_pos >= m_buf.size())
+                    return false;
+                linea = m_buf.mid(m_pos);
+                m_pos = m_buf.size();
+                return true;
+            }
+            m_buf.remove(0, m_pos);
+            m_pos = 0;
+            const QByteArray bloque = m_d.read(kBloque);
+            if (bloque.isEmpty()) {
+                m_fin = true;
+                m_fallo = m_d.atEnd() ? false : true;
+                if (m_fallo)
+                    return false;
+            }
+            m_buf += bloque;
+        }
+    }
+
+    bool Fallo() const { return m_fallo; }
+
+private:
+    static constexpr qint64 kBloque = 64 * 1024;
+    QIODevice& m_d;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    bool m_saltaLF = false; // the last line ended in CR: an LF right after it belongs to it
+    bool m_fin = false;
+    bool m_fallo = false;
+};
+
+void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
+{
+    qint32 numeroLinea = 0;
+    LectorLineas lector(archivo);
+    QByteArray bytes;
+    while (lector.Siguiente(bytes)) {
+        ++numeroLinea;
+        for (const QString& item : ItemsDeLinea(Formatos::De1252(bytes))) {
+            Fichada f;
+            QString motivo;
+            if (!ArmaFichadaPen(item, f, motivo)) {
+                ctx.log.LineaSimple(
+                    QStringLiteral("    - Se omite un registro de la linea %1 del archivo PEN (%2): \"%3\"")
+                        .arg(numeroLinea)
+                        .arg(motivo, item));
+                continue;
+            }
+            ++ctx.Leidas;
+            EntregaLocal(ctx, f);
+            EntregaADestinos(ctx, f);
+        }
+        if (ctx.Detenida)
+            return;
+    }
+    if (lector.Fallo())
+        ManejaFallo(ctx, Fallo::de(ErrorEjecucion::ErrorEntradaSalida,
+                                   QStringLiteral("Error de E/S de dispositivo (%1)").arg(archivo.errorString())));
+}
+
+} // namespace
+
+void OrigenPen(ContextoCorrida& ctx)
+{
+    QFile archivo(ctx.cfg.ArchivoPen);
+    ctx.Leidas = 0;
+    ctx.CuentaTexto = 0;
+    ctx.CuentaOrvo = 0;
+    ctx.CuentaVX = 0;
+    ctx.CuentaQ73 = 0;
+    ctx.CuentaLocal = 0;
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        if (ManejaFallo(ctx, FalloAbrirPen(archivo)) == TrasFallo::Detiene)
+            return;
+    } else {
+        LeeArchivo(ctx, archivo);
+        if (ctx.Detenida)
+            return;
+    }
+
+    ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
+    ctx.ventana.FijaLblLastDate(QStringLiteral(">> ") + ctx.cfg.LastDate + QStringLiteral(". Origen: PEN"));
+    const QString resultados = QStringLiteral("VX: %1. Txt: %2").arg(ctx.CuentaVX).arg(ctx.CuentaTexto);
+    ctx.ventana.FijaLblInfo(resultados);
+    ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + resultados);
+    archivo.close();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+struct ContextoCorrida;
+
+// Origin 0: the clocks of table registradores.
+void OrigenRegistradores(ContextoCorrida& ctx);

@@ -1,0 +1,499 @@
+#include "destinos/DestinoVeltra.h"
+
+#include "comun/BaseLocal.h"
+#include "comun/ConexionSql.h"
+#include "comun/FormatoNumero.h"
+#include "comun/Formatos.h"
+#include "comun/FuenteTiempo.h"
+#include "comun/Numeros.h"
+#include "configuracion/Configuracion.h"
+#include "corrida/LogCorrida.h"
+#include "destinos/ConexionVeltra.h"
+#include "destinos/EntornoEscritura.h"
+#include "destinos/Fichada.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+enum class Sabor
+{
+    Firebird,
+    MsSql,
+    Oracle,
+    Postgres,
+    Otro
+};
+
+Sabor SaborDe(qint16 tipoBDVX)
+{
+    switch (tipoBDVX) {
+    case 0:
+        return Sabor::Firebird;
+    case 1:
+        return Sabor::MsSql;
+    case 2:
+        return Sabor::Oracle;
+    case 3:
+        return Sabor::Postgres;
+    default:
+        return Sabor::Otro;
+    }
+}
+
+// vx.log in the program folder, open for one call when debugVX is 1.
+class LogVx
+{
+public:
+    explicit LogVx(const EntornoEscritura& e) : m_e(e) {}
+
+    Fallo Abre()
+    {
+        m_archivo.setFileName(QDir(m_e.carpetaPrograma).filePath(QStringLiteral("vx.log")));
+        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append))
+            return Fallo::de(QDir(m_e.carpetaPrograma).exists() ? ErrorEjecucion::ErrorDeAcceso
+                                                                : ErrorEjecucion::FaltaCarpeta,
+                             QStringLiteral("No se puede abrir vx.log: ") + m_archivo.errorString());
+        return {};
+    }
+
+    void Linea(const QString& texto)
+    {
+        if (!m_archivo.isOpen())
+            return;
+        m_archivo.write(
+            Formatos::A1252(Formatos::FechaHoraGeneral(m_e.tiempo.Ahora()) + QStringLiteral(" > ") + texto));
+        m_archivo.write("\r\n");
+        m_archivo.flush();
+    }
+
+private:
+    const EntornoEscritura& m_e;
+    QFile m_archivo;
+};
+
+// A statement as it runs (with placeholders and bound values) and as vx.log
+// shows it (with the values written in).
+struct Sentencia
+{
+    QString sql;
+    QString log;
+    QVariantList valores;
+
+    Sentencia& Fijo(const QString& s)
+    {
+        sql += s;
+        log += s;
+        return *this;
+    }
+    Sentencia& Valor(const QVariant& v, const QString& comoTexto)
+    {
+        sql += QLatin1Char('?');
+        log += comoTexto;
+        valores << v;
+        return *this;
+    }
+    Sentencia& Texto(const QString& v) { return Valor(v, Citado(v)); }
+
+    static QString Citado(QString v)
+    {
+        return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    }
+};
+
+// The writer's statements on one connection, each prepared the first time it
+// is run and kept for the next punches. A statement only lasts one call where
+// the driver ties it to the transaction it was prepared in: Qt's Firebird
+// driver keeps that transaction's handle in it, which is gone after the commit.
+class SentenciasVeltra
+{
+public:
+    SentenciasVeltra() = default;
+    SentenciasVeltra(const SentenciasVeltra&) = delete;
+    SentenciasVeltra& operator=(const SentenciasVeltra&) = delete;
+
+    static bool DuranLaCorrida(const QSqlDatabase& cnx) { return cnx.driverName() != QLatin1String("QIBASE"); }
+
+    // The statement prepared on the connection, or null with the failure.
+    QSqlQuery* Prepara(const QSqlDatabase& cnx, const QString& sql, QSqlError& error)
+    {
+        auto& q = m_preparadas[sql];
+        if (q)
+            return q.get();
+        auto nueva = std::make_unique<QSqlQuery>(cnx);
+        nueva->setForwardOnly(true);
+        if (!nueva->prepare(sql)) {
+            error = nueva->lastError();
+            m_preparadas.erase(sql);
+            return nullptr;
+        }
+        q = std::move(nueva);
+        return q.get();
+    }
+
+    // Closes what the punch left open before its transaction ends.
+    void Terminadas()
+    {
+        for (auto& [sql, q] : m_preparadas)
+            q->finish();
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
+};
+
+// The run's statements, by connection, until the run lets go of it.
+std::map<QString, std::unique_ptr<SentenciasVeltra>>& SentenciasDeLaCorrida()
+{
+    static std::map<QString, std::unique_ptr<SentenciasVeltra>> s;
+    return s;
+}
+
+// A window or row date of the Veltra texts, read back into a moment.
+QDateTime LeeFecha(const QString& texto, bool anioPrimero)
+{
+    const QDate d =
+        QDate::fromString(texto.left(10), anioPrimero ? QStringLiteral("yyyy.MM.dd") : QStringLiteral("dd.MM.yyyy"));
+    const QString h = texto.mid(11);
+    const QTime t = QTime::fromString(h, h.size() > 5 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+    if (!d.isValid() || !t.isValid() || texto.size() < 16 || texto[10] != QLatin1Char(' '))
+        return {};
+    // Plain wall-clock time: no zone, so no daylight-saving gap can move it.
+    return QDateTime(d, t, Qt::UTC);
+}
+
+class Escritor
+{
+public:
+    // Without the run's statements, each try prepares its own.
+    Escritor(Fichada& f, QSqlDatabase& cnx, const Configuracion& cfg, LogVx& vx, SentenciasVeltra* deLaCorrida)
+        : m_f(f), m_cnx(cnx), m_cfg(cfg), m_vx(vx), m_deLaCorrida(deLaCorrida), m_sabor(SaborDe(cfg.tipoBDVX))
+    {
+    }
+
+    // One try at the whole punch, in one transaction: nothing of it stays
+    // when a step fails.
+    Fallo Intenta(bool& grabada)
+    {
+        grabada = false;
+        SentenciasVeltra deEsteIntento;
+        m_sentencias = m_deLaCorrida ? m_deLaCorrida : &deEsteIntento;
+        if (!m_cnx.transaction())
+            return FalloDe(m_cnx.lastError());
+        Fallo f = Pasos(grabada);
+        m_sentencias->Terminadas();
+        if (f || !grabada) {
+            m_cnx.rollback();
+            grabada = false;
+        } else if (!m_cnx.commit()) {
+            f = FalloDe(m_cnx.lastError());
+            m_cnx.rollback();
+            grabada = false;
+        }
+        return f;
+    }
+
+private:
+    static Fallo FalloDe(const QSqlError& e)
+    {
+        Fallo f = FalloSql(e);
+        if (!f)
+            f = Fallo::de(Fallo::Generico, QStringLiteral("La conexion no admite transacciones."));
+        return f;
+    }
+
+    Fallo Corre(QSqlQuery*& q, const Sentencia& s)
+    {
+        m_vx.Linea(s.log);
+        QSqlError error;
+        q = m_sentencias->Prepara(m_cnx, s.sql, error);
+        if (!q)
+            return FalloDe(error);
+        for (qsizetype i = 0; i < s.valores.size(); ++i)
+            q->bindValue(int(i), s.valores[i]);
+        if (!q->exec())
+            return FalloDe(q->lastError());
+        return {};
+    }
+
+    // The first row, if any. A fetch can fail too (Firebird's "with lock"
+    // meets the other writer's lock there), and that is no empty result.
+    static Fallo Primera(QSqlQuery& q, bool& hay)
+    {
+        hay = q.next();
+        if (!hay && q.lastError().isValid())
+            return FalloDe(q.lastError());
+        return {};
+    }
+
+    // A date in the flavour's form. Firebird and PostgreSQL get the moment
+    // itself: Qt's Firebird driver stores a date text as 1858-11-17, and
+    // PostgreSQL reads a day-first text month-first.
+    Fallo Fecha(Sentencia& s, const QString& texto)
+    {
+        switch (m_sabor) {
+        case Sabor::MsSql:
+            if (m_cfg.FormatoFecha == 1) {
+                s.Fijo(QStringLiteral("convert(smalldatetime, ")).Texto(texto).Fijo(QStringLiteral(", 102)"));
+                return {};
+            }
+            s.Texto(texto);
+            return {};
+        case Sabor::Oracle:
+            s.Fijo(QStringLiteral("to_date(")).Texto(texto).Fijo(QStringLiteral(", 'YYYY.MM.DD HH24:MI:SS')"));
+            return {};
+        case Sabor::Firebird:
+        case Sabor::Postgres: {
+            const QDateTime t = LeeFecha(texto, m_cfg.FormatoFecha == 1);
+            if (!t.isValid())
+                return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("Fecha invalida: ") + texto);
+            s.Valor(t, Sentencia::Citado(texto));
+            return {};
+        }
+        case Sabor::Otro:
+            s.Texto(texto);
+            return {};
+        }
+        return {};
+    }
+
+    QString BloqueoContador() const
+    {
+        switch (m_sabor) {
+        case Sabor::Firebird:
+            return QStringLiteral(" with lock");
+        case Sabor::MsSql:
+            return QStringLiteral(" with (updlock, holdlock)");
+        case Sabor::Oracle:
+        case Sabor::Postgres:
+            return QStringLiteral(" for update");
+        case Sabor::Otro:
+            break;
+        }
+        return {};
+    }
+
+    Fallo Pasos(bool& grabada)
+    {
+        // Person: active rows only.
+        qint32 idPersona = -1;
+        {
+            QSqlQuery* q = nullptr;
+            Sentencia s;
+            s.Fijo(QStringLiteral("select * from persona where tarjeta = "))
+                .Texto(m_f.tarjeta)
+                .Fijo(QStringLiteral(" and fecha_baja is null"));
+            bool hay = false;
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
+                return f;
+            if (hay) {
+                bool ok = false;
+                const QVariant v = q->value(QStringLiteral("id_persona"));
+                idPersona = v.isNull() ? 0 : v.toInt(&ok);
+                if (!ok)
+                    return Fallo::de(Fallo::SentenciaRechazada,
+                                     QStringLiteral("id_persona no es un numero valido en persona."));
+            }
+        }
+
+        // Clock: its id as the table gives it, -2 when unknown.
+        QVariant idReloj = qint32(-2);
+        QString idRelojTexto = QStringLiteral("-2");
+        {
+            QSqlQuery* q = nullptr;
+            Sentencia s;
+            s.Fijo(QStringLiteral("select * from reloj where id_fabrica = ")).Texto(m_f.registrador);
+            bool hay = false;
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
+                return f;
+            if (hay) {
+                idReloj = q->value(QStringLiteral("id_reloj"));
+                if (idReloj.isNull())
+                    return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_reloj nulo en reloj."));
+                idRelojTexto = idReloj.toString();
+            }
+        }
+
+        // Window [punch minus MinutosDuplicado, with seconds; punch cut to the minute].
+        const QString& fh = m_f.fechaHora;
+        QString fin = fh.mid(0, 2) + QLatin1Char('.') + fh.mid(3, 2) + QLatin1Char('.') + fh.mid(6, 10);
+        QString inicio = RestaMinutosDuplicado(m_f.fechaHora, m_cfg.MinutosDuplicado);
+        if (m_cfg.FormatoFecha == 1) {
+            fin = fin.mid(6, 4) + QLatin1Char('.') + fin.mid(3, 2) + QLatin1Char('.') + fin.mid(0, 2) +
+                  QLatin1Char(' ') + fin.mid(11, 5);
+            inicio = inicio.mid(6, 4) + QLatin1Char('.') + inicio.mid(3, 2) + QLatin1Char('.') + inicio.mid(0, 2) +
+                     QLatin1Char(' ') + inicio.mid(11, 8);
+        }
+
+        {
+            QSqlQuery* q = nullptr;
+            Sentencia s;
+            s.Fijo(QStringLiteral("select * from registracion where id_reloj = "))
+                .Valor(idReloj, idRelojTexto)
+                .Fijo(QStringLiteral(" and fecha >= "));
+            if (Fallo f = Fecha(s, inicio))
+                return f;
+            s.Fijo(QStringLiteral(" and fecha <= "));
+            if (Fallo f = Fecha(s, fin))
+                return f;
+            s.Fijo(QStringLiteral(" and tarjeta = ")).Texto(m_f.tarjeta);
+            bool hay = false;
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
+                return f;
+            if (hay) {
+                m_vx.Linea(QStringLiteral("No se graba, registro duplicado"));
+                return {};
+            }
+        }
+
+        // The counter is read with a lock so two writers never take one number.
+        // Bound like every other value, so the statement is the same for every punch.
+        QVariant nuevo;
+        QString textoNuevo;
+        {
+            QSqlQuery* q = nullptr;
+            Sentencia s;
+            s.Fijo(QStringLiteral("select * from  ids_consola") + BloqueoContador());
+            bool hay = false;
+            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
+                return f;
+            if (!hay)
+                return Fallo::de(Fallo::Generico, QStringLiteral("La tabla ids_consola no tiene filas."));
+            bool ok = false;
+            const QVariant v = q->value(QStringLiteral("id_consola"));
+            const double actual = v.isNull() ? 0.0 : v.toDouble(&ok);
+            if (!ok || !std::isfinite(actual))
+                return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_consola no es un numero."));
+            const double siguiente = actual + 1;
+            const bool entero = siguiente == std::floor(siguiente) && std::fabs(siguiente) < 9.0e15;
+            nuevo = entero ? QVariant(qint64(siguiente)) : QVariant(siguiente);
+            textoNuevo = entero ? QString::number(qint64(siguiente)) : QString::number(siguiente, 'g', 15);
+        }
+        {
+            QSqlQuery* q = nullptr;
+            Sentencia s;
+            s.Fijo(QStringLiteral("UPDATE ids_consola set id_consola = ")).Valor(nuevo, textoNuevo);
+            if (Fallo f = Corre(q, s))
+                return f;
+        }
+        {
+            QSqlQuery* q = nullptr;
+            Sentencia s;
+            s.Fijo(QStringLiteral("insert into registracion (id_reloj, comando, fecha, tarjeta, data, id_consola, "
+                                  "id_persona, id_aceptado) values ("))
+                .Valor(idReloj, idRelojTexto)
+                .Fijo(QStringLiteral(", '20', "));
+            if (Fallo f = Fecha(s, fin))
+                return f;
+            s.Fijo(QStringLiteral(", "))
+                .Texto(m_f.tarjeta)
+                .Fijo(QStringLiteral(", 'OK_data', "))
+                .Valor(nuevo, textoNuevo)
+                .Fijo(QStringLiteral(", "))
+                .Valor(idPersona, QString::number(idPersona))
+                .Fijo(QStringLiteral(", 0)"));
+            if (Fallo f = Corre(q, s))
+                return f;
+        }
+        grabada = true;
+        return {};
+    }
+
+    Fichada& m_f;
+    QSqlDatabase& m_cnx;
+    const Configuracion& m_cfg;
+    LogVx& m_vx;
+    SentenciasVeltra* m_deLaCorrida;
+    SentenciasVeltra* m_sentencias = nullptr;
+    Sabor m_sabor;
+};
+
+// Two writers on one counter: the loser of a lock conflict tries again on a
+// fresh transaction instead of losing the punch.
+bool EsConflicto(const Fallo& f)
+{
+    const QString d = f.descripcion.toLower();
+    for (const char* marca : {"deadlock", "update conflicts", "lock conflict", "could not serialize", "can't serialize",
+                              "ora-08177", "ora-00060"}) {
+        if (d.contains(QLatin1String(marca)))
+            return true;
+    }
+    return false;
+}
+
+constexpr int IntentosPorConflicto = 3;
+
+} // namespace
+
+Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida)
+{
+    const ConexionVeltra c = ArmaConexionVeltra(cfg, txtODBC);
+    if (salida.Abre(QStringLiteral("veltra"), {c.driver, c.baseDatos, c.usuario, c.clave, c.opciones}))
+        return {};
+    if (!salida.ConControlador())
+        return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el controlador ") + c.driver);
+    Fallo f = FalloSql(salida.Error());
+    if (!f)
+        f.numero = Fallo::Generico;
+    f.descripcion = SinSecretos(f.descripcion, c);
+    return f;
+}
+
+namespace {
+
+qint16 Graba(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e, SentenciasVeltra* deLaCorrida)
+{
+    LogVx vx(e);
+    if (e.cfg.debugVX == 1) {
+        if (Fallo fa = vx.Abre()) {
+            // Nothing is looked up; the run's log gets the failure as its handler writes one.
+            e.log.LineaSimple(QStringLiteral("Error: ") + QString::number(fa.numero) + QStringLiteral(". ") +
+                              fa.descripcion);
+            e.falloEscritura = true;
+            return 0;
+        }
+    }
+    f.tarjeta = CompletaDigitos(f.tarjeta, e.cfg.DigitosTarjeta);
+
+    Escritor escritor(f, cnx, e.cfg, vx, deLaCorrida);
+    for (int intento = 1;; ++intento) {
+        bool grabada = false;
+        const Fallo fa = escritor.Intenta(grabada);
+        if (!fa)
+            return grabada ? -1 : 0;
+        vx.Linea(TextoFallo(fa));
+        if (!EsConflicto(fa) || intento >= IntentosPorConflicto) {
+            e.falloEscritura = true;
+            return 0;
+        }
+    }
+}
+
+} // namespace
+
+qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
+{
+    return Graba(f, cnx, e, nullptr);
+}
+
+qint16 GrabaVeltraControlCorrida(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
+{
+    if (!SentenciasVeltra::DuranLaCorrida(cnx))
+        return GrabaVeltraControl(f, cnx, e);
+    auto& s = SentenciasDeLaCorrida()[cnx.connectionName()];
+    if (!s)
+        s = std::make_unique<SentenciasVeltra>();
+    return Graba(f, cnx, e, s.get());
+}
+
+void SueltaSentenciasVeltra(const QSqlDatabase& cnx)
+{
+    SentenciasDeLaCorrida().erase(cnx.connectionName());
+}

@@ -1,0 +1,185 @@
+#include "BancoCorrida.h"
+#include "corrida/ContextoCorrida.h"
+#include "corrida/OrigenPen.h"
+
+#include <QTest>
+
+class TstOrigenPen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineaDeEjemplo();
+    void registros_data();
+    void registros();
+    void itemsIncompletosSeOmitenYSeNombran();
+    void archivoVacio();
+    void archivoQueNoEsta();
+    void escritoresQueNoGrabanNoCuentan();
+
+private:
+    // Runs the origin over a PEN file with these bytes, every destination linked.
+    static void Lee(BancoCorrida& b, const QByteArray& contenido);
+};
+
+void TstOrigenPen::Lee(BancoCorrida& b, const QByteArray& contenido)
+{
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("pen/fichadas.txt"));
+    EscribeArchivo(b.cfg.ArchivoPen, contenido);
+    b.cfg.LinkTXT = b.cfg.LinkVX = b.cfg.LinkQ73 = 1;
+    auto ctx = b.Contexto();
+    // The destinations' connections exist only as far as the writers need them.
+    ctx->ConexionVX.Abre(QStringLiteral("pen-vx"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")});
+    ctx->ConexionQ73.Abre(QStringLiteral("pen-q73"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")});
+    OrigenPen(*ctx);
+}
+
+void TstOrigenPen::lineaDeEjemplo()
+{
+    BancoCorrida b;
+    Lee(b, "3\t2009-12-07 20:10:18\t1\t0\r\n");
+    const QList<Fichada> locales = b.Entregadas(QStringLiteral("local"));
+    QCOMPARE(locales.size(), 1);
+    const Fichada& f = locales[0];
+    QCOMPARE(f.tarjeta, QStringLiteral("3"));
+    QCOMPARE(f.fechaHora, QStringLiteral("07/12/2009 20:10"));
+    QCOMPARE(f.fecha, QStringLiteral("07/12/2009"));
+    QCOMPARE(f.hora, QStringLiteral("20:10"));
+    QCOMPARE(f.registrador, QStringLiteral("001"));
+    QCOMPARE(f.evento, QStringLiteral("0"));
+
+    // Local store first, then export, Veltra Control and Q73Win; no clock file.
+    QStringList orden;
+    for (const auto& e : b.entregas) {
+        orden << e.destino;
+        QVERIFY(e.archivoReloj.isEmpty());
+    }
+    QCOMPARE(orden, (QStringList{QStringLiteral("local"), QStringLiteral("texto"), QStringLiteral("veltra"),
+                                 QStringLiteral("q73")}));
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 1. Txt: 1"));
+    QCOMPARE(b.ventana.lblLastDate, QStringLiteral(">> 07/12/2009 20:10:18. Origen: PEN"));
+    QCOMPARE(b.cfg.LastDate, QStringLiteral("07/12/2009 20:10:18"));
+    QCOMPARE(b.LineasLog(), QStringList{QStringLiteral("    - Resultados: VX: 1. Txt: 1")});
+    QCOMPARE(b.guardados, 0); // the close-down saves, not the origin
+}
+
+void TstOrigenPen::registros_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<QStringList>("esperado"); // tarjeta|fechaHora|registrador|evento per punch
+
+    QTest::newRow("coma: dos items") << QByteArray("3\t2009-12-07 20:10:18\t1\t0,4\t2009-12-08 07:05:00\t2\t1\n")
+                                     << QStringList{QStringLiteral("3|07/12/2009 20:10|001|0"),
+                                                    QStringLiteral("4|08/12/2009 07:05|002|1")};
+    QTest::newRow("entre comillas, con coma dentro") << QByteArray("\"5\t2010-01-31 23:59:59\t7\tI,x\"\r\n")
+                                                     << QStringList{QStringLiteral("5|31/01/2010 23:59|007|I,x")};
+    QTest::newRow("relleno del reloj") << QByteArray(
+                                              "1\t2009-12-07 20:10:18\t12\t0\r\n1\t2009-12-07 20:10:18\t1234\t0\r\n"
+                                              "1\t2009-12-07 20:10:18\tA1\t0\r\n1\t2009-12-07 20:10:18\t001\t0\r\n")
+                                       << QStringList{QStringLiteral("1|07/12/2009 20:10|012|0"),
+                                                      QStringLiteral("1|07/12/2009 20:10|1234|0"),
+                                                      QStringLiteral("1|07/12/2009 20:10|A1|0"),
+                                                      QStringLiteral("1|07/12/2009 20:10|001|0")};
+    QTest::newRow("tarjeta con blancos, columnas VC y WC") << QByteArray("   42\t2009-12-07 20:10:18\t1\tO\t1\t0\r\n")
+                                                           << QStringList{QStringLiteral("42|07/12/2009 20:10|001|O")};
+    QTest::newRow("ultima linea sin fin de linea")
+        << QByteArray("3\t2009-12-07 20:10:18\t1\t0\r\n9\t2009-12-07 21:00:00\t3\t1")
+        << QStringList{QStringLiteral("3|07/12/2009 20:10|001|0"), QStringLiteral("9|07/12/2009 21:00|003|1")};
+    const QStringList dos{QStringLiteral("3|07/12/2009 20:10|001|0"), QStringLiteral("4|07/12/2009 20:11|001|43")};
+    QTest::newRow("solo CR") << QByteArray("3\t2009-12-07 20:10:18\t1\t0\r4\t2009-12-07 20:11:00\t1\t43\r") << dos;
+    QTest::newRow("CR, LF y CR LF mezclados")
+        << QByteArray("3\t2009-12-07 20:10:18\t1\t0\r4\t2009-12-07 20:11:00\t1\t43\n"
+                      "5\t2009-12-07 20:12:00\t1\t0\r\n6\t2009-12-07 20:13:00\t1\t1")
+        << dos + QStringList{QStringLiteral("5|07/12/2009 20:12|001|0"), QStringLiteral("6|07/12/2009 20:13|001|1")};
+    // The reader takes the file in blocks of 64 KiB: a CR LF split between two
+    // of them is still one line end.
+    QByteArray largo("3\t2009-12-07 20:10:18\t1\t0\t");
+    largo += QByteArray(65535 - largo.size(), 'v');
+    QTest::newRow("CR LF partido entre bloques") << largo + "\r\n4\t2009-12-07 20:11:00\t1\t43\r\n" << dos;
+}
+
+void TstOrigenPen::registros()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(QStringList, esperado);
+    BancoCorrida b;
+    Lee(b, contenido);
+    QStringList leido;
+    for (const Fichada& f : b.Entregadas(QStringLiteral("local"))) {
+        leido << QStringList{f.tarjeta, f.fechaHora, f.registrador, f.evento}.join(QLatin1Char('|'));
+        QCOMPARE(f.fecha, f.fechaHora.left(10));
+        QCOMPARE(f.hora, f.fechaHora.mid(11));
+    }
+    QCOMPARE(leido, esperado);
+    QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), esperado.size());
+    QCOMPARE(b.LineasLog().filter(QStringLiteral("Se omite")), QStringList());
+}
+
+void TstOrigenPen::itemsIncompletosSeOmitenYSeNombran()
+{
+    BancoCorrida b;
+    // A blank line, a comma tail, a line of three fields and a date that is none:
+    // none of them may reach a destination with the values of the punch before.
+    Lee(b, "3\t2009-12-07 20:10:18\t1\t0\r\n"
+           "\r\n"
+           "4\t2009-12-07 20:11:00\t1\t0,\t\r\n"
+           "5\t2009-12-07 20:12:00\t1\r\n"
+           "6\tayer a la tarde\t1\t0\r\n"
+           "7\t2009-12-07 20:13:00\t2\t1\r\n");
+    QStringList tarjetas;
+    for (const Fichada& f : b.Entregadas(QStringLiteral("local")))
+        tarjetas << f.tarjeta;
+    QCOMPARE(tarjetas, (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7")}));
+    QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), 3);
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 3. Txt: 3"));
+    QCOMPARE(
+        b.LineasLog(),
+        (QStringList{QStringLiteral("    - Se omite un registro de la linea 2 del archivo PEN (faltan campos): \"\""),
+                     QStringLiteral("    - Se omite un registro de la linea 3 del archivo PEN (faltan campos): \"\t\""),
+                     QStringLiteral("    - Se omite un registro de la linea 4 del archivo PEN (faltan campos): "
+                                    "\"5\t2009-12-07 20:12:00\t1\""),
+                     QStringLiteral("    - Se omite un registro de la linea 5 del archivo PEN (fecha y hora "
+                                    "invalida): \"6\tayer a la tarde\t1\t0\""),
+                     QStringLiteral("    - Resultados: VX: 3. Txt: 3")}));
+}
+
+void TstOrigenPen::archivoVacio()
+{
+    BancoCorrida b;
+    b.cfg.LastDate = QStringLiteral("01/01/2001 00:00:00");
+    Lee(b, QByteArray());
+    QVERIFY(b.entregas.isEmpty());
+    QCOMPARE(b.cfg.LastDate, QStringLiteral("07/12/2009 20:10:18"));
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 0. Txt: 0"));
+    QCOMPARE(b.LineasLog(), QStringList{QStringLiteral("    - Resultados: VX: 0. Txt: 0")});
+}
+
+void TstOrigenPen::archivoQueNoEsta()
+{
+    BancoCorrida b;
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("no-esta.txt"));
+    b.cfg.LinkTXT = 1;
+    {
+        auto ctx = b.Contexto();
+        OrigenPen(*ctx);
+        QVERIFY(!ctx->Detenida);
+    }
+    QVERIFY(b.entregas.isEmpty());
+    QCOMPARE(b.LineasLog(), (QStringList{QStringLiteral("Error: 53. No se encontro el archivo"),
+                                         QStringLiteral("    - Resultados: VX: 0. Txt: 0")}));
+    QCOMPARE(b.ventana.lblLastDate, QStringLiteral(">> 07/12/2009 20:10:18. Origen: PEN"));
+}
+
+void TstOrigenPen::escritoresQueNoGrabanNoCuentan()
+{
+    BancoCorrida b;
+    b.respuesta = 0;
+    b.dep.escritores.q73 = nullptr; // a destination without its writer
+    Lee(b, "3\t2009-12-07 20:10:18\t1\t0\r\n");
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 0. Txt: 0"));
+    QVERIFY(b.Entregadas(QStringLiteral("q73")).isEmpty());
+    QCOMPARE(b.Entregadas(QStringLiteral("veltra")).size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TstOrigenPen)
+#include "tst_origenpen.moc"

@@ -1,0 +1,290 @@
+#include "EntornoPrueba.h"
+#include "comun/BaseLocal.h"
+#include "destinos/AlmacenLocal.h"
+#include "destinos/Fichada.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
+// A local database in a temporary folder, with the settings and the log the
+// store writes to.
+struct Banco : EntornoPrueba
+{
+    Banco()
+    {
+        cfg.DirQuorvikBD = dir.filePath(QStringLiteral("quorvik.mdb"));
+        cfg.DigitosTarjeta = 5;
+        const Fallo f = CreaBaseLocalVacia(cfg.DirQuorvikBD);
+        if (f)
+            qFatal("no se pudo crear la base de prueba: %s", qPrintable(f.descripcion));
+    }
+
+    // Runs fixture statements with their values bound.
+    bool Ejecuta(const QString& sql, const QVariantList& valores = {})
+    {
+        ConexionLocal c(cfg.DirQuorvikBD);
+        if (c.Abre())
+            return false;
+        QSqlQuery q(c.Db());
+        if (!q.prepare(sql))
+            return false;
+        for (const QVariant& v : valores)
+            q.addBindValue(v);
+        return q.exec();
+    }
+
+    bool Fila(const QString& tarjeta, const QString& fecha, int hora, const QString& reloj = QStringLiteral("1"))
+    {
+        return Ejecuta(QStringLiteral("insert into fichadas (fichada_numero, fichada_fecha, fichada_hora, "
+                                      "fichada_registrador, fichada_estado, fichada_evento, fichada_idpersona) "
+                                      "values (?, ?, ?, ?, 'N', '0', -1)"),
+                       {tarjeta, fecha, hora, reloj});
+    }
+
+    QList<QVariantList> Filas()
+    {
+        QList<QVariantList> r;
+        ConexionLocal c(cfg.DirQuorvikBD);
+        if (c.Abre())
+            return r;
+        QSqlQuery q(c.Db());
+        q.exec(QStringLiteral("select fichada_fecha, fichada_hora, fichada_numero, fichada_registrador, "
+                              "fichada_estado, fichada_evento, fichada_idpersona from fichadas order by rowid"));
+        while (q.next()) {
+            QVariantList fila;
+            for (int i = 0; i < 7; ++i)
+                fila.append(q.value(i));
+            r.append(fila);
+        }
+        return r;
+    }
+};
+
+class TstAlmacenLocal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ventanaDeDuplicado_data();
+    void ventanaDeDuplicado();
+    void insertaLaFilaCompleta_data();
+    void insertaLaFilaCompleta();
+    void valoresExtraniosSeGuardanTalCual();
+    void falloEscribeDosLineasYCierra_data();
+    void falloEscribeDosLineasYCierra();
+    void baseQueFaltaNoSeCrea();
+    void dosEscritoresNoGrabanDosVeces();
+};
+
+void TstAlmacenLocal::ventanaDeDuplicado_data()
+{
+    QTest::addColumn<QString>("filasTexto"); // card|yyyymmdd|minutes|clock, ";" between rows
+    QTest::addColumn<qint16>("ventana");
+    QTest::addColumn<QString>("fechaHora");
+    QTest::addColumn<QString>("tarjeta");
+    QTest::addColumn<bool>("duplicada");
+
+    const QString p = QStringLiteral("08/12/2009 00:03:00");
+    const QString c = QStringLiteral("00042");
+    QTest::newRow("23:59 del dia anterior") << "00042|20091207|1439|1" << qint16(5) << p << c << true;
+    QTest::newRow("23:57 del dia anterior") << "00042|20091207|1437|1" << qint16(5) << p << c << false;
+    QTest::newRow("23:58 es el borde") << "00042|20091207|1438|1" << qint16(5) << p << c << true;
+    QTest::newRow("otra tarjeta") << "00099|20091207|1439|1" << qint16(5) << p << c << false;
+    QTest::newRow("23:59 del dia siguiente") << "00042|20091208|1439|1" << qint16(5) << p << c << false;
+    QTest::newRow("00:00 del mismo dia") << "00042|20091208|0|1" << qint16(5) << p << c << true;
+    QTest::newRow("misma hora") << "00042|20091208|3|1" << qint16(5) << p << c << true;
+    QTest::newRow("otro reloj cuenta") << "00042|20091207|1439|7" << qint16(5) << p << c << true;
+    QTest::newRow("ventana 0 mismo minuto")
+        << "00042|20091208|603|1" << qint16(0) << "08/12/2009 10:03:59" << c << true;
+    QTest::newRow("ventana 0 minuto anterior")
+        << "00042|20091208|602|1" << qint16(0) << "08/12/2009 10:03:00" << c << false;
+    QTest::newRow("mismo dia borde") << "00042|20091208|598|1" << qint16(5) << "08/12/2009 10:03:00" << c << true;
+    QTest::newRow("mismo dia afuera") << "00042|20091208|597|1" << qint16(5) << "08/12/2009 10:03:00" << c << false;
+    QTest::newRow("posterior no cuenta") << "00042|20091208|604|1" << qint16(5) << "08/12/2009 10:03:00" << c << false;
+    QTest::newRow("fin de febrero bisiesto")
+        << "00042|20080229|1438|1" << qint16(5) << "01/03/2008 00:03:10" << c << true;
+    QTest::newRow("fin de febrero comun") << "00042|20090228|1438|1" << qint16(5) << "01/03/2009 00:03:10" << c << true;
+    QTest::newRow("fin de anio") << "00042|20091231|1439|1" << qint16(1) << "01/01/2010 00:00:00" << c << true;
+    QTest::newRow("sin segundos") << "00042|20091208|598|1" << qint16(5) << "08/12/2009 10:03" << c << true;
+    QTest::newRow("tabla vacia") << "" << qint16(5) << p << c << false;
+}
+
+void TstAlmacenLocal::ventanaDeDuplicado()
+{
+    QFETCH(QString, filasTexto);
+    const QStringList filas = filasTexto.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QFETCH(qint16, ventana);
+    QFETCH(QString, fechaHora);
+    QFETCH(QString, tarjeta);
+    QFETCH(bool, duplicada);
+
+    Banco b;
+    b.cfg.MinutosDuplicado = ventana;
+    for (const QString& fila : filas) {
+        const QStringList p = fila.split(QLatin1Char('|'));
+        QVERIFY(b.Fila(p[0], p[1], p[2].toInt(), p[3]));
+    }
+    Fichada f = ArmaFichada(fechaHora, tarjeta, QStringLiteral("1"), QStringLiteral("0"), b.cfg.DigitosTarjeta);
+    QCOMPARE(GrabaFichadaLocal(f, b.e), duplicada ? qint16(0) : qint16(-1));
+    QCOMPARE(b.Filas().size(), filas.size() + (duplicada ? 0 : 1));
+    QVERIFY(b.log.lineas.isEmpty());
+    QVERIFY(!b.e.falloEscritura); // a duplicate is skipped, not failed
+}
+
+void TstAlmacenLocal::insertaLaFilaCompleta_data()
+{
+    QTest::addColumn<QString>("tarjeta");
+    QTest::addColumn<qint64>("idPersona"); // 0: look it up from per_numero 42
+
+    QTest::newRow("persona por numero") << "00042" << qint64(0);
+    QTest::newRow("sin persona") << "00077" << qint64(-1);
+}
+
+void TstAlmacenLocal::insertaLaFilaCompleta()
+{
+    QFETCH(QString, tarjeta);
+    QFETCH(qint64, idPersona);
+    Banco b;
+    b.cfg.MinutosDuplicado = 5;
+    QVERIFY(b.Ejecuta(QStringLiteral("insert into personas (per_apellido, per_numero) values ('Otro', 41)")));
+    QVERIFY(b.Ejecuta(QStringLiteral("insert into personas (per_apellido, per_numero) values ('Paz', 42)")));
+    if (idPersona == 0)
+        idPersona = 2;
+
+    Fichada f =
+        ArmaFichada(QStringLiteral("2009-12-07 20:10:18"), tarjeta, QStringLiteral("3"), QStringLiteral("I"), 5);
+    QCOMPARE(GrabaFichadaLocal(f, b.e), qint16(-1));
+    const QList<QVariantList> filas = b.Filas();
+    QCOMPARE(filas.size(), 1);
+    const QVariantList& r = filas[0];
+    QCOMPARE(r[0].toString(), QStringLiteral("20091207"));
+    QCOMPARE(r[1].toInt(), 1210);
+    QCOMPARE(r[2].toString(), tarjeta);
+    QCOMPARE(r[3].toString(), QStringLiteral("3"));
+    QCOMPARE(r[4].toString(), QStringLiteral("N"));
+    QCOMPARE(r[5].toString(), QStringLiteral("I"));
+    QCOMPARE(r[6].toLongLong(), idPersona);
+
+    // The same punch again falls in its own window.
+    QCOMPARE(GrabaFichadaLocal(f, b.e), qint16(0));
+    QCOMPARE(b.Filas().size(), 1);
+}
+
+void TstAlmacenLocal::valoresExtraniosSeGuardanTalCual()
+{
+    // Values from a clock or a PEN file travel as parameters, quotes and all.
+    Banco b;
+    const QString tarjeta = QStringLiteral("1' or '1'='1");
+    const QString reloj = QStringLiteral("2'); drop table fichadas; --");
+    Fichada f = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), tarjeta, reloj, QStringLiteral("O'"), 0);
+    QCOMPARE(GrabaFichadaLocal(f, b.e), qint16(-1));
+    const QList<QVariantList> filas = b.Filas();
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas[0][2].toString(), tarjeta);
+    QCOMPARE(filas[0][3].toString(), reloj);
+    QCOMPARE(filas[0][5].toString(), QStringLiteral("O'"));
+    QCOMPARE(filas[0][6].toLongLong(), qint64(-1));
+    QCOMPARE(GrabaFichadaLocal(f, b.e), qint16(0));
+}
+
+void TstAlmacenLocal::falloEscribeDosLineasYCierra_data()
+{
+    QTest::addColumn<QString>("sabotaje");
+    QTest::addColumn<qint32>("numero"); // 0: whatever the driver's failure maps to
+    QTest::addColumn<QString>("sentencia");
+
+    QTest::newRow("sin personas") << "drop table personas" << Fallo::FaltaTabla
+                                  << "select idpersona from personas where per_numero = ?";
+    QTest::newRow("sin fichadas") << "drop table fichadas" << Fallo::FaltaTabla
+                                  << "select 1 from fichadas where fichada_numero = ?";
+    QTest::newRow("insert rechazado") << "create trigger no_inserta before insert on fichadas "
+                                         "begin select raise(abort, 'rechazada'); end"
+                                      << 0 << "insert into fichadas (fichada_fecha";
+}
+
+void TstAlmacenLocal::falloEscribeDosLineasYCierra()
+{
+    QFETCH(QString, sabotaje);
+    QFETCH(qint32, numero);
+    QFETCH(QString, sentencia);
+    Banco b;
+    QVERIFY(b.Ejecuta(sabotaje));
+    const int conexiones = QSqlDatabase::connectionNames().size();
+
+    Fichada f = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("42"), QStringLiteral("1"),
+                            QStringLiteral("0"), 5);
+    QCOMPARE(GrabaFichadaLocal(f, b.e), qint16(0));
+
+    QCOMPARE(QSqlDatabase::connectionNames().size(), conexiones);
+    const QStringList lineas = b.log.Simples();
+    QCOMPARE(b.log.lineas.size(), 2);
+    QCOMPARE(lineas.size(), 2);
+    const QString numeroEsperado = numero ? QString::number(numero) : QStringLiteral("-?\\d+");
+    QVERIFY2(QRegularExpression(QStringLiteral("^>> ") + numeroEsperado + QStringLiteral(" \\S"))
+                 .match(lineas[0])
+                 .hasMatch(),
+             qPrintable(lineas[0]));
+    QVERIFY2(lineas[1].startsWith(QStringLiteral(">>>> ") + sentencia), qPrintable(lineas[1]));
+    QVERIFY(b.e.falloEscritura);
+    QCOMPARE(b.Filas().size(), 0);
+}
+
+void TstAlmacenLocal::baseQueFaltaNoSeCrea()
+{
+    Banco b;
+    b.cfg.DirQuorvikBD = b.dir.filePath(QStringLiteral("otra.mdb"));
+    const int conexiones = QSqlDatabase::connectionNames().size();
+    Fichada f = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("42"), QStringLiteral("1"),
+                            QStringLiteral("0"), 5);
+    QCOMPARE(GrabaFichadaLocal(f, b.e), qint16(0));
+    QCOMPARE(QSqlDatabase::connectionNames().size(), conexiones);
+    QCOMPARE(b.log.Simples().size(), 2);
+    QVERIFY(b.log.Simples()[0].startsWith(QStringLiteral(">> -2147467259 ")));
+    QCOMPARE(b.log.Simples()[1], QStringLiteral(">>>> "));
+    QVERIFY(!QFileInfo::exists(b.cfg.DirQuorvikBD));
+}
+
+void TstAlmacenLocal::dosEscritoresNoGrabanDosVeces()
+{
+    // Writers on one database, each with its own connections, handing in the
+    // same punches at the same moments: every punch goes in exactly once.
+    Banco b;
+    constexpr int kFichadas = 200;
+    constexpr int kEscritores = 4;
+    std::latch salida(kEscritores);
+    std::atomic<int> insertadas{0};
+    std::atomic<int> fallos{0};
+    std::vector<std::thread> hilos;
+    for (int h = 0; h < kEscritores; ++h)
+        hilos.emplace_back([&] {
+            LogMemoria log;
+            EntornoEscritura e{b.cfg, log, b.dir.path(), b.reloj};
+            salida.arrive_and_wait();
+            for (int i = 0; i < kFichadas; ++i) {
+                Fichada f = ArmaFichada(QStringLiteral("07/12/2009 %1:%2:00")
+                                            .arg(8 + i / 60, 2, 10, QLatin1Char('0'))
+                                            .arg(i % 60, 2, 10, QLatin1Char('0')),
+                                        QString::number(1000 + i), QStringLiteral("1"), QStringLiteral("0"), 5);
+                if (GrabaFichadaLocal(f, e) != 0)
+                    ++insertadas;
+                if (e.falloEscritura)
+                    ++fallos;
+                e.falloEscritura = false;
+            }
+        });
+    for (std::thread& t : hilos)
+        t.join();
+    QCOMPARE(fallos.load(), 0);
+    QCOMPARE(insertadas.load(), kFichadas);
+    QCOMPARE(b.Filas().size(), kFichadas);
+}
+
+QTEST_GUILESS_MAIN(TstAlmacenLocal)
+#include "tst_almacenlocal.moc"
