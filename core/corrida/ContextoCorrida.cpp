@@ -17,6 +17,21 @@ ContextoCorrida::~ContextoCorrida()
     log.Cierra();
 }
 
+void ContextoCorrida::CuentasEnCero()
+{
+    Leidas = 0;
+    CuentaTexto = 0;
+    CuentaOrvo = 0;
+    CuentaVX = 0;
+    CuentaQ73 = 0;
+    CuentaLocal = 0;
+    FallosLocal = 0;
+    FallosTexto = 0;
+    FallosOrvo = 0;
+    FallosVX = 0;
+    FallosQ73 = 0;
+}
+
 void ContextoCorrida::Anuncia(const QString& texto)
 {
     ventana.FijaLblInfo(texto);

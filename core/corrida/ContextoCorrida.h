@@ -57,6 +57,8 @@ struct ContextoCorrida
 
     // A step's announcement in lblinfo, painted at once while the run holds the window.
     void Anuncia(const QString& texto);
+    // Leidas, the counters and the failures back to zero, before each clock or file.
+    void CuentasEnCero();
     void CierraExportacion();
     void CierraConexiones();
 };

@@ -189,12 +189,7 @@ void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
 void OrigenPen(ContextoCorrida& ctx)
 {
     QFile archivo(ctx.cfg.ArchivoPen);
-    ctx.Leidas = 0;
-    ctx.CuentaTexto = 0;
-    ctx.CuentaOrvo = 0;
-    ctx.CuentaVX = 0;
-    ctx.CuentaQ73 = 0;
-    ctx.CuentaLocal = 0;
+    ctx.CuentasEnCero();
     if (!archivo.open(QIODevice::ReadOnly)) {
         if (ManejaFallo(ctx, FalloAbrirPen(archivo)) == TrasFallo::Detiene)
             return;

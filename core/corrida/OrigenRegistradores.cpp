@@ -337,17 +337,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
                 QStringLiteral(" registros ..."));
     ctx.log.LineaFechada(QStringLiteral(" >> Evaluando si hay registraciones almacenadas"));
 
-    ctx.Leidas = 0;
-    ctx.CuentaTexto = 0;
-    ctx.CuentaOrvo = 0;
-    ctx.CuentaVX = 0;
-    ctx.CuentaQ73 = 0;
-    ctx.CuentaLocal = 0;
-    ctx.FallosLocal = 0;
-    ctx.FallosTexto = 0;
-    ctx.FallosOrvo = 0;
-    ctx.FallosVX = 0;
-    ctx.FallosQ73 = 0;
+    ctx.CuentasEnCero();
     if (reloj.PreparaLecturaFichadas(maquina)) {
         DescargaFichadas(ctx, reloj, r, maquina);
     } else {
