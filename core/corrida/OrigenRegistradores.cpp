@@ -15,7 +15,7 @@
 #include "destinos/Fichada.h"
 #include "registradores/CargaRegistradores.h"
 #include "reloj/ControlReloj.h"
-#include "reloj/SesionReloj.h"
+#include "reloj/SesionRegistrador.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -322,7 +322,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
             ctx.log.LineaSimple(QStringLiteral("    - Causa: ") + Motivo(reloj));
         return TrasReloj::Sigue;
     }
-    SesionReloj sesion(reloj);
+    SesionRegistrador sesion(reloj);
 
     // Over the network the machine number only has to be a number; any other text reads as 1.
     const qint32 maquina = Numeros::NumeroDeMaquina(r.rel_numero, Numeros::MaquinaIlegible::EsUno);

@@ -1,7 +1,7 @@
 #include "personas/DescargaPersonas.h"
 
 #include "comun/BaseLocal.h"
-#include "comun/ConversionReloj.h"
+#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Fallo.h"
 #include "personas/AltaPersona.h"
@@ -12,7 +12,7 @@
 #include "personas/TransferenciaRegistrador.h"
 #include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
-#include "reloj/SesionReloj.h"
+#include "reloj/SesionRegistrador.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -67,7 +67,7 @@ public:
         if (m_o.seleccion == SeleccionDescarga::Seleccion && !fila.marcado)
             return {};
         qint32 numero = 0;
-        if (const Fallo f = ConversionReloj::ALargo(fila.enrolamiento, numero))
+        if (const Fallo f = ConversionRegistrador::ALargo(fila.enrolamiento, numero))
             return f;
         DatosPersona p = PersonaDeFila(fila, numero, m_hoy);
         Fallo fallo;
@@ -151,7 +151,7 @@ bool BuscaPersonasEnRegistrador(const TransferenciaRegistrador& t, QList<FilaRel
             QStringLiteral("no se pudo comunicar con el registrador, verifique los parametros y vuelva a intentar."));
         return false;
     }
-    SesionReloj sesion(t.reloj);
+    SesionRegistrador sesion(t.reloj);
     usuarios.clear();
     if (t.reloj.PreparaLecturaUsuarios(1)) {
         const bool byN = EsModeloByN(t.registrador);
@@ -185,7 +185,7 @@ ResultadoDescarga DescargaPersonas(const TransferenciaRegistrador& t, const Opci
     const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
     if (apertura == AperturaRegistrador::ClaveRechazada)
         return r;
-    SesionReloj sesion(t.reloj);
+    SesionRegistrador sesion(t.reloj);
     if (apertura == AperturaRegistrador::SinConexion)
         return r;
     Fallo fallo;

@@ -1,14 +1,14 @@
 #include "personas/SubePersonasRegistrador.h"
 
 #include "comun/BaseLocal.h"
-#include "comun/ConversionReloj.h"
+#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Fallo.h"
 #include "personas/AvisoFalloBase.h"
 #include "personas/TransferenciaRegistrador.h"
 #include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
-#include "reloj/SesionReloj.h"
+#include "reloj/SesionRegistrador.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -38,7 +38,7 @@ Fallo LeeFila(const QSqlQuery& q, bool conHuella, FilaSubida& f)
     f.tipo = q.value(4).toInt();
     f.tarjeta = q.value(5).isNull() ? 0 : q.value(5).toInt();
     if (conHuella) {
-        if (const Fallo fallo = ConversionReloj::ALargo(q.value(6).toString(), f.dedo))
+        if (const Fallo fallo = ConversionRegistrador::ALargo(q.value(6).toString(), f.dedo))
             return fallo;
         f.plantilla = q.value(7).toString();
     }
@@ -172,7 +172,7 @@ ResultadoSubida SubePersonasRegistrador(const TransferenciaRegistrador& t, const
     const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
     if (apertura == AperturaRegistrador::ClaveRechazada)
         return r;
-    SesionReloj sesion(t.reloj);
+    SesionRegistrador sesion(t.reloj);
     Fallo fallo;
     if (apertura == AperturaRegistrador::Conectado) {
         Subida subida(t, opciones, claveUsuarioReloj);
@@ -197,7 +197,7 @@ int BorraPersonasRegistrador(const TransferenciaRegistrador& t, const OpcionesSu
     const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
     if (apertura == AperturaRegistrador::ClaveRechazada)
         return fallidas;
-    SesionReloj sesion(t.reloj);
+    SesionRegistrador sesion(t.reloj);
     if (apertura == AperturaRegistrador::SinConexion)
         return fallidas;
     const bool byN = EsModeloByN(t.registrador);

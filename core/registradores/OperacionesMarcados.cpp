@@ -3,7 +3,7 @@
 #include "comun/Dialogos.h"
 #include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
-#include "reloj/SesionReloj.h"
+#include "reloj/SesionRegistrador.h"
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ void Opera(Operacion op, const QStringList& marcados, const TablaRegistradores& 
         // Unlike the transfers, a refused key still tries the connection, and
         // each operation has its own boxes: only the connect itself is shared.
         // Connected or not, the clock is let go of after its box.
-        SesionReloj sesion(czkem);
+        SesionRegistrador sesion(czkem);
         if (ConectaRegistrador(czkem, *r))
             Muestra(dialogos, Ejecuta(op, czkem) ? t.exito : t.fallo, r->rel_descripcion);
         else

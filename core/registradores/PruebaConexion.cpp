@@ -1,12 +1,12 @@
 #include "registradores/PruebaConexion.h"
 
-#include "comun/ConversionReloj.h"
+#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Formatos.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
 #include "reloj/ControlReloj.h"
-#include "reloj/SesionReloj.h"
+#include "reloj/SesionRegistrador.h"
 
 namespace PruebaConexion {
 
@@ -38,12 +38,12 @@ bool Conecta(ControlReloj& czkem, Dialogos& dialogos, const Valores& v, qint16 m
     Fallo f;
     if (v.serie) {
         qint32 puerto = 0, baudios = 0;
-        if (!(f = ConversionReloj::DigitoPuerto(v.puertoSerie, puerto)) &&
-            !(f = ConversionReloj::ALargo(v.velocidad, baudios)))
+        if (!(f = ConversionRegistrador::DigitoPuerto(v.puertoSerie, puerto)) &&
+            !(f = ConversionRegistrador::ALargo(v.velocidad, baudios)))
             return czkem.ConectaSerie(puerto, maquina, baudios);
     } else {
         qint32 puerto = 0;
-        if (!(f = ConversionReloj::ALargo(v.puertoTcp, puerto)))
+        if (!(f = ConversionRegistrador::ALargo(v.puertoTcp, puerto)))
             return czkem.ConectaTCP(v.ip, puerto);
     }
     InformaConversion(czkem, dialogos, f);
@@ -70,7 +70,7 @@ qint16 NumeroMaquina(const QString& texto, Dialogos& dialogos)
     if (!Formatos::EsNumero(texto))
         return 1;
     qint16 maquina = 0;
-    if (Fallo f = ConversionReloj::AEntero(texto, maquina)) {
+    if (Fallo f = ConversionRegistrador::AEntero(texto, maquina)) {
         dialogos.Mensaje(TextoFallo(f));
         return 0;
     }
@@ -91,7 +91,7 @@ Resultado Prueba(ControlReloj& czkem, Dialogos& dialogos, const Valores& v)
             QStringLiteral("Error"), Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
         return r;
     }
-    SesionReloj sesion(czkem);
+    SesionRegistrador sesion(czkem);
     r.conectado = true;
     r.lineas << QStringLiteral("CONEXION EXITOSA") << QStringLiteral("=================")
              << QStringLiteral("Estado del registrador:");

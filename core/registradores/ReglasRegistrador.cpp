@@ -1,6 +1,6 @@
 #include "registradores/ReglasRegistrador.h"
 
-#include "comun/ConversionReloj.h"
+#include "comun/ConversionRegistrador.h"
 #include "comun/Formatos.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ bool ClaveValida(const QString& texto)
 std::optional<qint32> ClaveDelTexto(const QString& texto)
 {
     qint32 valor = 0;
-    if (ConversionReloj::ALargo(texto, valor))
+    if (ConversionRegistrador::ALargo(texto, valor))
         return std::nullopt;
     return valor;
 }

@@ -1,6 +1,6 @@
 #include "reloj/ConectaRegistrador.h"
 
-#include "comun/ConversionReloj.h"
+#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
@@ -21,11 +21,13 @@ bool ConectaRegistrador(ControlReloj& reloj, const Registrador& registrador)
 {
     qint32 puerto = 0;
     if (registrador.rel_tipo_comunicacion != 0)
-        return !ConversionReloj::ALargo(registrador.rel_tcp, puerto) && reloj.ConectaTCP(registrador.rel_ip, puerto);
+        return !ConversionRegistrador::ALargo(registrador.rel_tcp, puerto) &&
+               reloj.ConectaTCP(registrador.rel_ip, puerto);
     qint32 maquina = 0, baudios = 0;
-    return !ConversionReloj::DigitoPuerto(registrador.rel_serie, puerto) &&
-           !ConversionReloj::ALargo(registrador.rel_numero, maquina) &&
-           !ConversionReloj::ALargo(registrador.rel_velocidad, baudios) && reloj.ConectaSerie(puerto, maquina, baudios);
+    return !ConversionRegistrador::DigitoPuerto(registrador.rel_serie, puerto) &&
+           !ConversionRegistrador::ALargo(registrador.rel_numero, maquina) &&
+           !ConversionRegistrador::ALargo(registrador.rel_velocidad, baudios) &&
+           reloj.ConectaSerie(puerto, maquina, baudios);
 }
 
 AperturaRegistrador AbreRegistrador(ControlReloj& reloj, const Registrador& registrador, Dialogos& dialogos)

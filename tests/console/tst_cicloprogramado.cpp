@@ -1,6 +1,6 @@
 #include "BancoVentana.h"
 #include "EmuladorReloj.h"
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 #include "comun/Formatos.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/Corrida.h"

@@ -1,6 +1,6 @@
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 #include "comun/BaseLocal.h"
 #include "configuracion/Configuracion.h"
 #include "configuracion/InstanciaUnica.h"

@@ -1,6 +1,6 @@
 #include "BancoVentana.h"
 #include "PanelesConfiguracion.h"
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 #include "TablaParadox.h"
 #include "comun/Formatos.h"
 #include "configuracion/Configuracion.h"

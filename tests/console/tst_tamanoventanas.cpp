@@ -1,7 +1,7 @@
 #include "../admin/MotorHuellasGuion.h"
 #include "BancoVentana.h"
 #include "EmuladorReloj.h"
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 #include "frmDownload.h"
 #include "frmPersonas.h"
 #include "frmPrincipal.h"

@@ -4,7 +4,7 @@
 // CARPETA is the program folder; a missing quorvik.mdb there is made with one
 // network clock per PUERTO on 127.0.0.1, each with its own file Reg-n.vlt.
 #include "DialogosGuion.h"
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 #include "VentanaGrabadora.h"
 #include "comun/BaseLocal.h"
 #include "comun/FuenteTiempo.h"

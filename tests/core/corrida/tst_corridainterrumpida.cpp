@@ -1,5 +1,5 @@
 #include "EmuladorReloj.h"
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 #include "comun/BaseLocal.h"
 #include "comun/Formatos.h"
 

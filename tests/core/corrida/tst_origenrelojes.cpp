@@ -1,6 +1,6 @@
 #include "BancoCorrida.h"
 #include "EmuladorReloj.h"
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 #include "comun/BaseLocal.h"
 #include "corrida/Corrida.h"
 #include "corrida/EscritoresCorrida.h"

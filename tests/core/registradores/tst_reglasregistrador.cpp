@@ -1,4 +1,4 @@
-#include "comun/ConversionReloj.h"
+#include "comun/ConversionRegistrador.h"
 #include "comun/Numeros.h"
 #include "registradores/ReglasRegistrador.h"
 
@@ -150,7 +150,7 @@ void TstReglasRegistrador::aLargo()
     QFETCH(int, numero);
     QFETCH(int, valor);
     qint32 v = 0;
-    const Fallo f = ConversionReloj::ALargo(texto, v);
+    const Fallo f = ConversionRegistrador::ALargo(texto, v);
     QCOMPARE(f.numero, numero);
     if (!numero)
         QCOMPARE(v, valor);
@@ -174,7 +174,7 @@ void TstReglasRegistrador::digitoPuerto()
     QFETCH(int, numero);
     QFETCH(int, puerto);
     qint32 p = 0;
-    QCOMPARE(ConversionReloj::DigitoPuerto(serie, p).numero, numero);
+    QCOMPARE(ConversionRegistrador::DigitoPuerto(serie, p).numero, numero);
     if (!numero)
         QCOMPARE(p, puerto);
 }

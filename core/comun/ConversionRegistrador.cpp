@@ -1,6 +1,6 @@
-#include "comun/ConversionReloj.h"
+#include "comun/ConversionRegistrador.h"
 
-namespace ConversionReloj {
+namespace ConversionRegistrador {
 
 namespace {
 
@@ -30,4 +30,4 @@ Fallo DigitoPuerto(const QString& serie, qint32& puerto)
     return ALargo(serie.mid(3, 1), puerto);
 }
 
-} // namespace ConversionReloj
+} // namespace ConversionRegistrador

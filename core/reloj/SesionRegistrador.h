@@ -5,13 +5,13 @@ class ControlReloj;
 // A clock from its connect on: disconnected exactly once, on whatever path
 // leaves the scope. Desconecta says where, when the order against a box or a
 // log line matters; the scope's end covers every other way out.
-class SesionReloj
+class SesionRegistrador
 {
 public:
-    explicit SesionReloj(ControlReloj& reloj) : m_reloj(&reloj) {}
-    ~SesionReloj();
-    SesionReloj(const SesionReloj&) = delete;
-    SesionReloj& operator=(const SesionReloj&) = delete;
+    explicit SesionRegistrador(ControlReloj& reloj) : m_reloj(&reloj) {}
+    ~SesionRegistrador();
+    SesionRegistrador(const SesionRegistrador&) = delete;
+    SesionRegistrador& operator=(const SesionRegistrador&) = delete;
 
     void Desconecta();
 

@@ -3,14 +3,14 @@
 #include "comun/FuenteTiempo.h"
 #include "reloj/ControlZk.h"
 #include "reloj/ProtocoloZk.h"
-#include "reloj/SesionReloj.h"
+#include "reloj/SesionRegistrador.h"
 
 #include <QTest>
 #include <stdexcept>
 
 // A session with the emulated clock on 127.0.0.1 ends once, whichever way
 // its holder leaves.
-class TstSesionReloj : public QObject
+class TstSesionRegistrador : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ enum class Salida
 // the clock still answers right after the explicit disconnect is given back.
 void Usa(ControlReloj& reloj, Salida salida, bool& respondeTrasDesconectar)
 {
-    SesionReloj sesion(reloj);
+    SesionRegistrador sesion(reloj);
     qint32 valor = 0;
     QVERIFY(reloj.LeeEstado(1, 6, valor));
     QCOMPARE(valor, 4);
@@ -54,7 +54,7 @@ void Usa(ControlReloj& reloj, Salida salida, bool& respondeTrasDesconectar)
 
 } // namespace
 
-void TstSesionReloj::desconectaUnaVezPorCadaCamino_data()
+void TstSesionRegistrador::desconectaUnaVezPorCadaCamino_data()
 {
     QTest::addColumn<int>("salida");
     QTest::newRow("fin del alcance") << int(Salida::FinDeAlcance);
@@ -63,7 +63,7 @@ void TstSesionReloj::desconectaUnaVezPorCadaCamino_data()
     QTest::newRow("excepcion") << int(Salida::Excepcion);
 }
 
-void TstSesionReloj::desconectaUnaVezPorCadaCamino()
+void TstSesionRegistrador::desconectaUnaVezPorCadaCamino()
 {
     QFETCH(int, salida);
     EmuladorReloj emulador;
@@ -92,5 +92,5 @@ void TstSesionReloj::desconectaUnaVezPorCadaCamino()
     QCOMPARE(ordenes.last(), quint16(ProtocoloZk::CmdSale));
 }
 
-QTEST_GUILESS_MAIN(TstSesionReloj)
-#include "tst_sesionreloj.moc"
+QTEST_GUILESS_MAIN(TstSesionRegistrador)
+#include "tst_sesionregistrador.moc"

@@ -1,4 +1,4 @@
-#include "RelojesPrueba.h"
+#include "RegistradoresPrueba.h"
 
 #include "comun/BaseLocal.h"
 #include "comun/Formatos.h"

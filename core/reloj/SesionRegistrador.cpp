@@ -1,15 +1,15 @@
-#include "reloj/SesionReloj.h"
+#include "reloj/SesionRegistrador.h"
 
 #include "reloj/ControlReloj.h"
 
 #include <utility>
 
-SesionReloj::~SesionReloj()
+SesionRegistrador::~SesionRegistrador()
 {
     Desconecta();
 }
 
-void SesionReloj::Desconecta()
+void SesionRegistrador::Desconecta()
 {
     if (ControlReloj* reloj = std::exchange(m_reloj, nullptr))
         reloj->Desconecta();
