@@ -6,21 +6,22 @@
 
 namespace {
 
-qint16 Suma(qint32& cuenta, qint16 respuesta)
-{
-    if (respuesta != 0)
-        ++cuenta;
-    return respuesta;
-}
-
 // A failed punch, told apart from one the writer skipped as a duplicate,
-// keeps the clock from being cleared where its destination must hold it.
-qint16 Cuenta(ContextoCorrida& ctx, qint32& cuenta, qint32& fallos, qint16 respuesta)
+// keeps the clock from being cleared where its destination must hold it. The
+// flag is taken, so the next writer starts clear.
+void AnotaFallo(ContextoCorrida& ctx, qint32& fallos, qint16 respuesta)
 {
     if (respuesta == 0 && ctx.entorno.falloEscritura)
         ++fallos;
     ctx.entorno.falloEscritura = false;
-    return Suma(cuenta, respuesta);
+}
+
+qint16 Cuenta(ContextoCorrida& ctx, qint32& cuenta, qint32& fallos, qint16 respuesta)
+{
+    AnotaFallo(ctx, fallos, respuesta);
+    if (respuesta != 0)
+        ++cuenta;
+    return respuesta;
 }
 
 // A linked destination whose connection did not open takes no punch at all.
@@ -39,9 +40,7 @@ qint16 EntregaLocal(ContextoCorrida& ctx, Fichada& f)
         return 0;
     ctx.entorno.falloEscritura = false;
     const qint16 r = escribe(f, ctx.entorno);
-    if (r == 0 && ctx.entorno.falloEscritura)
-        ++ctx.FallosLocal;
-    ctx.entorno.falloEscritura = false;
+    AnotaFallo(ctx, ctx.FallosLocal, r);
     // The counter is 16-bit; past its top it stays there rather than wrapping.
     if (r != 0 && ctx.CuentaLocal < 32767)
         ++ctx.CuentaLocal;
