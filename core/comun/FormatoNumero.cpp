@@ -13,6 +13,8 @@ bool EsDigito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+} // namespace
+
 bool SoloDigitos(const QString& t)
 {
     if (t.isEmpty())
@@ -22,8 +24,6 @@ bool SoloDigitos(const QString& t)
             return false;
     return true;
 }
-
-} // namespace
 
 QString NumeroConCeros(const QString& texto, int digitos)
 {

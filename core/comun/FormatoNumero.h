@@ -5,6 +5,9 @@
 
 // Number texts as the punch writers print and read them.
 
+// True for a text of the digits 0-9 alone, at least one: no blank, sign or point.
+bool SoloDigitos(const QString& t);
+
 // The text as a number of at least `digitos` digits, zeros on the left; never
 // shortened. A text that is not a number comes back unchanged.
 QString NumeroConCeros(const QString& texto, int digitos);

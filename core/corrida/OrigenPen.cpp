@@ -1,6 +1,7 @@
 #include "corrida/OrigenPen.h"
 
 #include "comun/FalloArchivo.h"
+#include "comun/FormatoNumero.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
 #include "comun/Numeros.h"
@@ -51,16 +52,6 @@ QStringList ItemsDeLinea(const QString& linea)
     return items;
 }
 
-bool EsDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // Builds the record of one item; false when the item holds no punch that can be
 // delivered, with the reason for the log.
 bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
@@ -83,7 +74,7 @@ bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
     // The blanks that pad the card in some exports are not part of the number.
     f.tarjeta = campos[0].trimmed();
     const QString reloj = campos[2].trimmed();
-    f.registrador = EsDigitos(reloj) ? reloj.rightJustified(3, QLatin1Char('0')) : campos[2];
+    f.registrador = SoloDigitos(reloj) ? reloj.rightJustified(3, QLatin1Char('0')) : campos[2];
     f.evento = campos[3];
     return true;
 }

@@ -1,5 +1,6 @@
 #include "reloj/ControlZk.h"
 
+#include "comun/FormatoNumero.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
 #include "comun/Numeros.h"
@@ -258,9 +259,7 @@ bool ControlZk::LeeFichadaByN(qint32 maquina, qint32& enrolamiento, qint32& veri
         return false;
     // "A12" would become 0 and "12A" 12, another person's card: who punched
     // would be lost with the clear. Such a punch ends the fetch instead.
-    bool entero = !f->enrolamiento.isEmpty() &&
-                  std::all_of(f->enrolamiento.cbegin(), f->enrolamiento.cend(),
-                              [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    bool entero = SoloDigitos(f->enrolamiento);
     const qint32 numero = entero ? f->enrolamiento.toInt(&entero) : 0;
     if (!entero) {
         m_fallo = Fallo::de(ErrorEjecucion::TiposNoCoinciden,
