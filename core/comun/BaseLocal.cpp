@@ -250,16 +250,13 @@ Fallo AseguraBaseLocal()
     // Every file, not only the current one: the path may have changed since.
     Fallo primero;
     for (const QString& ruta : PendientesDeAsegurar().Pendientes()) {
-        if (Fallo f = CheckpointCompleto(ruta)) {
-            // A file that is gone can hold nothing any more: it fails this
-            // once and is not asked for again.
-            if (!QFileInfo::exists(ruta))
-                PendientesDeAsegurar().Asegurada(ruta);
-            if (!primero)
-                primero = f;
-            continue;
-        }
-        PendientesDeAsegurar().Asegurada(ruta);
+        const Fallo f = CheckpointCompleto(ruta);
+        // A file that is gone can hold nothing any more: it fails this once
+        // and is not asked for again.
+        if (!f || !QFileInfo::exists(ruta))
+            PendientesDeAsegurar().Asegurada(ruta);
+        if (f && !primero)
+            primero = f;
     }
     return primero;
 }
