@@ -74,3 +74,18 @@ void EscribeArchivo(const QString& ruta, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
 }
+
+DependenciasCorrida BancoCorrida::ConFabrica(FabricaConexiones& otra)
+{
+    return {cfg,
+            dep.carpetaPrograma,
+            ventana,
+            dialogos,
+            reloj,
+            otra,
+            registradores,
+            dep.escritores,
+            dep.grabaConfiguracion,
+            dep.espera,
+            dep.NombreDSN};
+}

@@ -53,6 +53,8 @@ public:
 
     // A context as the run's opening leaves it: the log open for appending.
     std::unique_ptr<ContextoCorrida> Contexto();
+    // The bench's dependencies with another connection factory, the real one say.
+    DependenciasCorrida ConFabrica(FabricaConexiones& otra);
 };
 
 // Writes a file of raw bytes, making its folder.

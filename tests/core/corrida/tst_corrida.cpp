@@ -214,17 +214,7 @@ void TstCorrida::sinRegistraConLaFabricaReal()
     PreparaOrvo(b);
     QVERIFY(QFile::remove(b.cfg.DirORVO + QStringLiteral("/registra.db")));
     FabricaConexionesReal real;
-    DependenciasCorrida dep{b.cfg,
-                            b.dep.carpetaPrograma,
-                            b.ventana,
-                            b.dialogos,
-                            b.reloj,
-                            real,
-                            b.registradores,
-                            b.dep.escritores,
-                            b.dep.grabaConfiguracion,
-                            b.dep.espera,
-                            b.dep.NombreDSN};
+    DependenciasCorrida dep = b.ConFabrica(real);
     EjecutaComunicacion(dep);
 
     QCOMPARE(b.LineasLog(),
@@ -417,17 +407,7 @@ void TstCorrida::claveDeOtraCuentaSeDiceEnElLog()
         b.cfg.claveBD = fb.clave;
     }
     FabricaConexionesReal real;
-    DependenciasCorrida dep{b.cfg,
-                            b.dep.carpetaPrograma,
-                            b.ventana,
-                            b.dialogos,
-                            b.reloj,
-                            real,
-                            b.registradores,
-                            b.dep.escritores,
-                            b.dep.grabaConfiguracion,
-                            b.dep.espera,
-                            b.dep.NombreDSN};
+    DependenciasCorrida dep = b.ConFabrica(real);
     EjecutaComunicacion(dep);
 
     const QStringList lineas = b.LineasLog();
