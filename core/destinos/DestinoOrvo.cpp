@@ -68,6 +68,19 @@ QList<ColumnaOrvo> FilaRegistra(const Fichada& f, qint16 compatibleORVO116, cons
     return fila;
 }
 
+} // namespace
+
+QList<ColumnaOrvo> FilaDeMuestraRegistra(qint16 compatibleORVO116)
+{
+    Fichada f;
+    f.fecha = QStringLiteral("01/01/2000");
+    f.hora = QStringLiteral("00:00");
+    f.tarjeta = QStringLiteral("0");
+    return FilaRegistra(f, compatibleORVO116, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+}
+
+namespace {
+
 void ActualizaUltimaLectura(EntornoEscritura& e, LogOrvo& log)
 {
     const QString ahora = Formatos::FechaHoraGeneral(e.tiempo.Ahora()).left(16);
