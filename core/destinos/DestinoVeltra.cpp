@@ -434,6 +434,9 @@ constexpr int IntentosPorConflicto = 3;
 
 Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida)
 {
+    // Refused as a server refuses a login: the run says why and goes on.
+    if (const ValorNoAdmitido v = ValorNoAdmitidoVeltra(cfg); !v.ajuste.isEmpty())
+        return Fallo::de(Fallo::LoginRechazado, v.mensaje);
     const ConexionVeltra c = ArmaConexionVeltra(cfg, txtODBC);
     if (salida.Abre(QStringLiteral("veltra"), {c.driver, c.baseDatos, c.usuario, c.clave, c.opciones}))
         return {};
