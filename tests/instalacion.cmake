@@ -23,6 +23,15 @@ foreach(programa quorvik Quorvikw)
     endif()
 endforeach()
 
+# The database will hold persons and fingerprint templates: the build's and the
+# installed ones give other accounts no access.
+foreach(base ${BUILD}/quorvik/quorvik.mdb ${PREFIJO}/quorvik/quorvik.mdb ${PREFIJO}/Quorvikw/quorvik.mdb)
+    execute_process(COMMAND stat -c %a ${base} OUTPUT_VARIABLE modo OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT modo MATCHES "^[67][0-7]0$")
+        message(FATAL_ERROR "${base} queda abierta a otras cuentas: ${modo}")
+    endif()
+endforeach()
+
 file(WRITE ${PREFIJO}/quorvik/quorvik.mdb "fichadas de un operador")
 instala()
 file(READ ${PREFIJO}/quorvik/quorvik.mdb usada)

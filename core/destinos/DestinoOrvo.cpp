@@ -2,6 +2,7 @@
 
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/LogCorrida.h"
@@ -27,7 +28,7 @@ public:
     Fallo Abre(const QString& ruta)
     {
         m_archivo.setFileName(ruta);
-        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!AbreArchivoPropio(m_archivo, QIODevice::WriteOnly | QIODevice::Append))
             return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
                              QStringLiteral("No se puede abrir orvo.log: ") + m_archivo.errorString());
         return {};

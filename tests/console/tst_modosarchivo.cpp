@@ -1,0 +1,189 @@
+#include "DialogosGuion.h"
+#include "EmuladorReloj.h"
+#include "RegistradoresPrueba.h"
+#include "Servidores.h"
+#include "TablaParadox.h"
+#include "VentanaInicioGuion.h"
+#include "comun/BaseLocal.h"
+#include "comun/FuenteTiempo.h"
+#include "comun/RotaArchivo.h"
+#include "configuracion/Configuracion.h"
+#include "configuracion/EstadoPrograma.h"
+#include "configuracion/IniciaPrograma.h"
+#include "configuracion/InstanciaUnica.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace RegistrosZk;
+
+namespace {
+
+void EscribeArchivo(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+mode_t Modo(const QString& ruta)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+} // namespace
+
+// Under umask 022, every file the program makes in its folder, from its first
+// start through a run to each destination, gives other accounts nothing; the
+// group keeps what the umask leaves it. A file that was there keeps its mode.
+class TstModosArchivo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void primerArranqueYCorrida();
+
+private:
+    mode_t m_mascaraPrevia = 0;
+};
+
+void TstModosArchivo::initTestCase()
+{
+    m_mascaraPrevia = ::umask(022);
+}
+
+void TstModosArchivo::cleanupTestCase()
+{
+    ::umask(m_mascaraPrevia);
+}
+
+void TstModosArchivo::primerArranqueYCorrida()
+{
+    QTemporaryDir dir;
+    QTemporaryDir orvo; // the other product's table and INI, outside the program folder
+    const QString carpeta = dir.path();
+    const QString config = dir.filePath(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+
+    // The first start: the build's empty database, then Quorvik.dat and the
+    // password's secret made by start-up, and the folder's lock.
+    const QString base = dir.filePath(QStringLiteral("quorvik.mdb"));
+    QVERIFY(!CreaBaseLocalVacia(base));
+    {
+        EstadoPrograma e;
+        DialogosGuion d;
+        d.Responde(Dialogos::Respuesta::No);
+        VentanaInicioGuion v;
+        const RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(10, 0)));
+        QVERIFY(!IniciaPrograma(carpeta, e, d, v, reloj));
+        QVERIFY(TomaInstanciaUnica(carpeta, d));
+    }
+    const QString dat = RutaArchivoConfiguracion(carpeta);
+    QCOMPARE(Modo(dat), mode_t(0640));
+
+    // A run of the real program to every destination it writes in its folder.
+    EmuladorReloj emulador;
+    for (int i = 0; i < 3; ++i)
+        emulador.AgregaFichada(
+            FichadaDePrueba(QString::number(1001 + i), QDateTime(QDate(2009, 12, 7), QTime(8, 15 + i, 42)), 0));
+    const quint16 puerto = emulador.EscuchaTcp();
+    QVERIFY(puerto != 0);
+    Registrador r = RegistradorDePrueba(1, puerto);
+    r.rel_archivo = dir.filePath(QStringLiteral("reloj1.txt"));
+    QVERIFY(!AgregaRegistrador(base, r));
+
+    Configuracion cfg = ConfiguracionPredeterminada();
+    cfg.DirQuorvikBD = base;
+    cfg.Origen = 0;
+    cfg.Automatico = 1;
+    cfg.BorrarManual = 0;
+    cfg.CerrarAlEjecutar = 1;
+    cfg.InicioComunicacion = QStringLiteral("00:00:00");
+    cfg.DigitosTarjeta = 5;
+    cfg.LinkTXT = 1;
+    cfg.DirTXT = dir.filePath(QStringLiteral("fichadas.txt"));
+    cfg.LinkORVO = 1;
+    cfg.debugORVO = 1;
+    cfg.DirORVO = orvo.path();
+    cfg.DirINIorvo = orvo.filePath(QStringLiteral("orvo.ini"));
+    QCOMPARE(TablaParadox::Crea(orvo.filePath(QStringLiteral("registra.db")), TablaParadox::Registra8()), QString());
+    EscribeArchivo(cfg.DirINIorvo, "[Orvo]\r\nUltimaLectura=01/01/2009 00:00\r\n");
+    // Veltra Control on the test server, in a schema without its tables: each
+    // punch is logged to vx.log and written nowhere.
+    QUORVIK_REQUIERE_POSTGRES();
+    cfg.LinkVX = 1;
+    cfg.debugVX = 1;
+    cfg.tipoBDVX = 3;
+    cfg.AliasODBC = Servidores::DatosPostgres().TextoOdbc() +
+                    QStringLiteral("ConnSettings={set search_path to quorvik_sin_veltra};");
+    DialogosGuion dialogos;
+    QVERIFY(!GrabaConfiguracion(cfg, carpeta, dialogos));
+    QVERIFY(dialogos.cajas.isEmpty());
+    QCOMPARE(Modo(dat), mode_t(0640));
+    // The operator closed Quorvik.dat further; the run's rewrite keeps that.
+    QVERIFY(::chmod(QFile::encodeName(dat).constData(), 0600) == 0);
+    // A full export from an earlier run, which the run moves aside.
+    EscribeArchivo(cfg.DirTXT, QByteArray(300001, 'x'));
+    QVERIFY(::chmod(QFile::encodeName(cfg.DirTXT).constData(), 0640) == 0);
+
+    const QString programa = dir.filePath(QStringLiteral("quorvik"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORVIK_EXE), programa));
+    QTemporaryDir runtime;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QDir::tempPath());
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(programa, {});
+    QVERIFY(p.waitForStarted());
+    QVERIFY2(p.waitForFinished(120000), "el programa no termino su corrida");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(LineasArchivo(cfg.DirTXT).size(), 3);
+
+    // The local database open the program's way, with its -wal and -shm files.
+    ConexionLocal c(base);
+    QVERIFY(!c.Abre());
+    QSqlQuery q(c.Db());
+    QVERIFY(q.exec(QStringLiteral("select count(*) from fichadas")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 3);
+
+    QStringList vistos;
+    QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        const QString nombre = QDir(carpeta).relativeFilePath(ruta);
+        if (nombre == QLatin1String("quorvik"))
+            continue; // the executable, copied here by the test
+        vistos << nombre;
+        const mode_t modo = Modo(ruta);
+        QVERIFY2(modo == 0640 || modo == 0600, qPrintable(nombre + QStringLiteral(": %1").arg(modo, 0, 8)));
+    }
+    const QString rotada = QFileInfo(CopiaRotada(cfg.DirTXT, QDate::currentDate(), 1)).fileName();
+    for (const QString& esperado :
+         {QStringLiteral("Quorvik.dat"), QStringLiteral("quorvik.mdb"), QStringLiteral("quorvik.mdb-wal"),
+          QStringLiteral("quorvik.mdb-shm"), QStringLiteral("quorvik.log"), QStringLiteral("vx.log"),
+          QStringLiteral("orvo.log"), QStringLiteral("fichadas.txt"), rotada, QStringLiteral("reloj1.txt"),
+          InstanciaUnica::NombreArchivo()})
+        QVERIFY2(vistos.contains(esperado), qPrintable(esperado + QStringLiteral(" no esta: ") + vistos.join(u' ')));
+    QVERIFY2(!vistos.filter(QStringLiteral("config/quorvik/")).isEmpty(), qPrintable(vistos.join(u' ')));
+    QCOMPARE(Modo(dat), mode_t(0600));
+}
+
+QTEST_GUILESS_MAIN(TstModosArchivo)
+#include "tst_modosarchivo.moc"
