@@ -265,14 +265,6 @@ private:
     int m_respuestas = -1;
 };
 
-mode_t Modo(const QString& ruta)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
-
 } // namespace
 
 void TstInstanciaUnica::otraCuentaNoAbreElCerrojo()
@@ -292,7 +284,7 @@ void TstInstanciaUnica::otraCuentaNoAbreElCerrojo()
     QVERIFY(dialogos.cajas.isEmpty());
     QCOMPARE(abrio, 'n');
     QCOMPARE(tomo, 'l');
-    QCOMPARE(Modo(ruta), mode_t(0600));
+    QCOMPARE(ModoDe(ruta), mode_t(0600));
 }
 
 void TstInstanciaUnica::cerrojoDeVersionAnteriorSeReemplaza()
@@ -313,7 +305,7 @@ void TstInstanciaUnica::cerrojoDeVersionAnteriorSeReemplaza()
     {
         auto primera = TomaInstanciaUnica(m_dir->path(), dialogos);
         QVERIFY(primera);
-        QCOMPARE(Modo(ruta), mode_t(0600));
+        QCOMPARE(ModoDe(ruta), mode_t(0600));
         QVERIFY(CerrojoTomado());
         QVERIFY(!TomaInstanciaUnica(m_dir->path(), dialogos));
         QCOMPARE(dialogos.cajas.size(), 1);
@@ -350,7 +342,7 @@ void TstInstanciaUnica::enlaceEnLugarDelCerrojo()
         QVERIFY(QFileInfo(ruta).isSymLink());
         QCOMPARE(QFile::exists(otro), existe);
         if (existe)
-            QCOMPARE(Modo(otro), mode_t(0604));
+            QCOMPARE(ModoDe(otro), mode_t(0604));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "BancoCorrida.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
 #include "RegistradoresPrueba.h"
@@ -22,25 +23,6 @@
 #include <sys/stat.h>
 
 using namespace RegistrosZk;
-
-namespace {
-
-void EscribeArchivo(const QString& ruta, const QByteArray& bytes)
-{
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-mode_t Modo(const QString& ruta)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
-
-} // namespace
 
 // Under umask 022, every file the program makes in its folder, from its first
 // start through a run to each destination, gives other accounts nothing; the
@@ -90,7 +72,7 @@ void TstModosArchivo::primerArranqueYCorrida()
         QVERIFY(TomaInstanciaUnica(carpeta, d));
     }
     const QString dat = RutaArchivoConfiguracion(carpeta);
-    QCOMPARE(Modo(dat), mode_t(0640));
+    QCOMPARE(ModoDe(dat), mode_t(0640));
 
     // A run of the real program to every destination it writes in its folder.
     EmuladorReloj emulador;
@@ -130,7 +112,7 @@ void TstModosArchivo::primerArranqueYCorrida()
     DialogosGuion dialogos;
     QVERIFY(!GrabaConfiguracion(cfg, carpeta, dialogos));
     QVERIFY(dialogos.cajas.isEmpty());
-    QCOMPARE(Modo(dat), mode_t(0640));
+    QCOMPARE(ModoDe(dat), mode_t(0640));
     // The operator closed Quorvik.dat further; the run's rewrite keeps that.
     QVERIFY(::chmod(QFile::encodeName(dat).constData(), 0600) == 0);
     // A full export from an earlier run, which the run moves aside.
@@ -171,7 +153,7 @@ void TstModosArchivo::primerArranqueYCorrida()
         if (nombre == QLatin1String("quorvik"))
             continue; // the executable, copied here by the test
         vistos << nombre;
-        const mode_t modo = Modo(ruta);
+        const mode_t modo = ModoDe(ruta);
         QVERIFY2(modo == 0640 || modo == 0600, qPrintable(nombre + QStringLiteral(": %1").arg(modo, 0, 8)));
     }
     const QString rotada = QFileInfo(CopiaRotada(cfg.DirTXT, QDate::currentDate(), 1)).fileName();
@@ -182,7 +164,7 @@ void TstModosArchivo::primerArranqueYCorrida()
           InstanciaUnica::NombreArchivo()})
         QVERIFY2(vistos.contains(esperado), qPrintable(esperado + QStringLiteral(" no esta: ") + vistos.join(u' ')));
     QVERIFY2(!vistos.filter(QStringLiteral("config/quorvik/")).isEmpty(), qPrintable(vistos.join(u' ')));
-    QCOMPARE(Modo(dat), mode_t(0600));
+    QCOMPARE(ModoDe(dat), mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(TstModosArchivo)
