@@ -38,8 +38,7 @@ class TstAbmRegistradores : public QObject
 private slots:
     void init();
     void insertaYLeeLaFila();
-    void descripcionDuplicada();
-    void modificacionConDescripcionDeOtro();
+    void descripcionDuplicadaSoloEnAlta();
     void actualizaSuPropiaDescripcion();
     void valoresRarosQuedanComoValores();
     void velocidadQueNoEsNumero();
@@ -114,7 +113,9 @@ void TstAbmRegistradores::insertaYLeeLaFila()
     QCOMPARE(Fila(r.idreloj).value(QStringLiteral("rel_modelo")).toInt(), 2);
 }
 
-void TstAbmRegistradores::descripcionDuplicada()
+// Only a new clock's description is checked: an existing clock is saved as
+// shown, so two rows may share a description.
+void TstAbmRegistradores::descripcionDuplicadaSoloEnAlta()
 {
     Registrador a = Reloj(QStringLiteral("Entrada"));
     Registrador b = Reloj(QStringLiteral("Salida"));
@@ -128,17 +129,6 @@ void TstAbmRegistradores::descripcionDuplicada()
     QCOMPARE(otro.idreloj, QStringLiteral("0"));
     QCOMPARE(Filas(), 2);
     QCOMPARE(Fila(b.idreloj).value(QStringLiteral("rel_descripcion")).toString(), QStringLiteral("Salida"));
-}
-
-// Only a new clock's description is checked: an existing clock is saved as
-// shown, so two rows may share a description.
-void TstAbmRegistradores::modificacionConDescripcionDeOtro()
-{
-    Registrador a = Reloj(QStringLiteral("Entrada"));
-    Registrador b = Reloj(QStringLiteral("Salida"));
-    Grabacion g{};
-    QVERIFY(!Graba(m_ruta, a, true, g));
-    QVERIFY(!Graba(m_ruta, b, true, g));
 
     const QString idAntes = b.idreloj;
     b.rel_descripcion = QStringLiteral("Entrada");
@@ -153,8 +143,7 @@ void TstAbmRegistradores::modificacionConDescripcionDeOtro()
     QCOMPARE(Fila(a.idreloj).value(QStringLiteral("rel_tcp")).toString(), QStringLiteral("4370"));
 
     // A new clock is still refused that description, now held by two rows.
-    Registrador nuevo = Reloj(QStringLiteral("Entrada"));
-    QVERIFY(!Graba(m_ruta, nuevo, true, g));
+    QVERIFY(!Graba(m_ruta, otro, true, g));
     QCOMPARE(g, Grabacion::DescripcionDuplicada);
     QCOMPARE(Filas(), 2);
 }
