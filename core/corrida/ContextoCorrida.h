@@ -38,12 +38,13 @@ struct ContextoCorrida
     bool HayDestino = false;
     // The destination connection attempted last ("ORVO" or "Q73"); never cleared.
     QString DestinoError;
+    // 32-bit, all of them: a clock can hold more punches than 16 bits count.
     qint32 Leidas = 0;
     qint32 CuentaTexto = 0;
     qint32 CuentaOrvo = 0;
     qint32 CuentaVX = 0;
     qint32 CuentaQ73 = 0;
-    qint16 CuentaLocal = 0;
+    qint32 CuentaLocal = 0;
     // Punches a destination failed to take, duplicates it skipped not counted;
     // restarted with the counters above.
     qint32 FallosLocal = 0;

@@ -74,7 +74,8 @@ bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
     // The blanks that pad the card in some exports are not part of the number.
     f.tarjeta = campos[0].trimmed();
     const QString reloj = campos[2].trimmed();
-    f.registrador = SoloDigitos(reloj) ? reloj.rightJustified(3, QLatin1Char('0')) : campos[2];
+    // The clock is a number: its value goes out, so "0001" is clock 001 like "1".
+    f.registrador = SoloDigitos(reloj) ? NumeroConCeros(reloj, 3) : campos[2];
     f.evento = campos[3];
     return true;
 }

@@ -80,6 +80,15 @@ void TstOrigenPen::registros_data()
                                                       QStringLiteral("1|07/12/2009 20:10|1234|0"),
                                                       QStringLiteral("1|07/12/2009 20:10|A1|0"),
                                                       QStringLiteral("1|07/12/2009 20:10|001|0")};
+    // The clock field is read as a number: its leading zeros are not part of it.
+    // Text that is no number goes as it came, zeros and blanks included.
+    QTest::newRow("valor del reloj")
+        << QByteArray("1\t2009-12-07 20:10:18\t0001\t0\r\n1\t2009-12-07 20:10:18\t00012\t0\r\n"
+                      "1\t2009-12-07 20:10:18\t01234\t0\r\n1\t2009-12-07 20:10:18\t000\t0\r\n"
+                      "1\t2009-12-07 20:10:18\t 007 \t0\r\n1\t2009-12-07 20:10:18\t 0A1\t0\r\n")
+        << QStringList{QStringLiteral("1|07/12/2009 20:10|001|0"),  QStringLiteral("1|07/12/2009 20:10|012|0"),
+                       QStringLiteral("1|07/12/2009 20:10|1234|0"), QStringLiteral("1|07/12/2009 20:10|000|0"),
+                       QStringLiteral("1|07/12/2009 20:10|007|0"),  QStringLiteral("1|07/12/2009 20:10| 0A1|0")};
     QTest::newRow("tarjeta con blancos, columnas VC y WC") << QByteArray("   42\t2009-12-07 20:10:18\t1\tO\t1\t0\r\n")
                                                            << QStringList{QStringLiteral("42|07/12/2009 20:10|001|O")};
     QTest::newRow("ultima linea sin fin de linea")
