@@ -87,8 +87,8 @@ bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
     const QString reloj = campos[2].trimmed();
     f.registrador = SoloDigitos(reloj) ? reloj.rightJustified(3, QLatin1Char('0')) : campos[2];
     f.evento = campos[3];
-    for (const auto& [nombre, valor] : {std::pair{"tarjeta", &f.tarjeta}, std::pair{"reloj", &f.registrador},
-                                        std::pair{"evento", &f.evento}}) {
+    for (const auto& [nombre, valor] :
+         {std::pair{"tarjeta", &f.tarjeta}, std::pair{"reloj", &f.registrador}, std::pair{"evento", &f.evento}}) {
         if (valor->size() > LargoMaximoCampo) {
             motivo = QStringLiteral("%1 de mas de %2 caracteres").arg(QLatin1String(nombre)).arg(LargoMaximoCampo);
             return false;

@@ -436,8 +436,7 @@ void TstConfiguracion::lineaMalFormadaEsFallo_data()
                                      << "Linea 2: DirTXT=/datos/exp<NUL>ort.txt";
     QTest::newRow("NUL en una clave") << QByteArrayLiteral("LinkTXT=0\r\nLink\0TXT=1\r\n") << 75
                                       << "Linea 3: Link<NUL>TXT=1";
-    QTest::newRow("NUL en una clave desconocida")
-        << QByteArrayLiteral("x\0=1\r\n") << 75 << "Linea 2: x<NUL>=1";
+    QTest::newRow("NUL en una clave desconocida") << QByteArrayLiteral("x\0=1\r\n") << 75 << "Linea 2: x<NUL>=1";
     QTest::newRow("NUL tras una coma") << QByteArrayLiteral("\r\nLinkTXT=1,DirTXT=a\0\r\n") << 75
                                        << "Linea 3: DirTXT=a<NUL>";
     QTest::newRow("NUL entre comillas, en otra linea")

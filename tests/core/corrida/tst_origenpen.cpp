@@ -103,7 +103,8 @@ void TstOrigenPen::registros_data()
     // Editors that save as UTF-8 put a byte-order mark before the first card.
     QTest::newRow("marca de orden UTF-8 al comienzo")
         << QByteArray("\xEF\xBB\xBF"
-                      "3\t2009-12-07 20:10:18\t1\t0\r\n4\t2009-12-07 20:11:00\t1\t43\r\n") << dos;
+                      "3\t2009-12-07 20:10:18\t1\t0\r\n4\t2009-12-07 20:11:00\t1\t43\r\n")
+        << dos;
     // A line longer than a block, with a punch after it.
     QByteArray vc("3\t2009-12-07 20:10:18\t1\t0\t");
     vc += QByteArray(200 * 1024, 'v');
@@ -165,16 +166,16 @@ void TstOrigenPen::campoMasLargoQueSusDestinos_data()
                                    << QStringLiteral("tarjeta de mas de 30 caracteres");
     QTest::newRow("reloj de 31") << "3\t2009-12-07 20:10:18\t" + treinta + "7\t0"
                                  << QStringLiteral("reloj de mas de 30 caracteres");
-    QTest::newRow("reloj de letras de 31") << "3\t2009-12-07 20:10:18\tA" + treinta + "\t0"
-                                           << QStringLiteral("reloj de mas de 30 caracteres");
+    QTest::newRow("reloj de letras de 31")
+        << "3\t2009-12-07 20:10:18\tA" + treinta + "\t0" << QStringLiteral("reloj de mas de 30 caracteres");
     QTest::newRow("evento de 30") << "3\t2009-12-07 20:10:18\t1\t" + treinta << QString();
     QTest::newRow("evento de 31") << "3\t2009-12-07 20:10:18\t1\t" + treinta + "7"
                                   << QStringLiteral("evento de mas de 30 caracteres");
     QTest::newRow("1 MB pegado al evento") << "3\t2009-12-07 20:10:18\t1\t0" + QByteArray(1024 * 1024, 'x')
                                            << QStringLiteral("evento de mas de 30 caracteres");
     // The columns after the event reach no destination.
-    QTest::newRow("1 MB en la columna VC") << "3\t2009-12-07 20:10:18\t1\t0\t" + QByteArray(1024 * 1024, 'x')
-                                           << QString();
+    QTest::newRow("1 MB en la columna VC")
+        << "3\t2009-12-07 20:10:18\t1\t0\t" + QByteArray(1024 * 1024, 'x') << QString();
 }
 
 void TstOrigenPen::campoMasLargoQueSusDestinos()
@@ -200,9 +201,9 @@ void TstOrigenPen::campoMasLargoQueSusDestinos()
     QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 2. Txt: 2"));
     // A long item goes to the log as its start and its length.
     const QString item = QString::fromLatin1(linea);
-    const QString mostrado =
-        item.size() > 80 ? QStringLiteral("\"%1...\" (%2 caracteres)").arg(item.left(80)).arg(item.size())
-                         : QLatin1Char('"') + item + QLatin1Char('"');
+    const QString mostrado = item.size() > 80
+                                 ? QStringLiteral("\"%1...\" (%2 caracteres)").arg(item.left(80)).arg(item.size())
+                                 : QLatin1Char('"') + item + QLatin1Char('"');
     QCOMPARE(omitidas, QStringList{QStringLiteral("    - Se omite un registro de la linea 2 del archivo PEN (") +
                                    motivo + QStringLiteral("): ") + mostrado});
 }
@@ -218,12 +219,13 @@ void TstOrigenPen::lineaDe32MBSinFinDeLinea()
         tarjetas << f.tarjeta;
     QCOMPARE(tarjetas, QStringList{QStringLiteral("5")});
     const QString item = QString::fromLatin1(contenido.mid(contenido.indexOf('\n') + 1));
-    QCOMPARE(b.LineasLog(),
-             (QStringList{QStringLiteral("    - Se omite un registro de la linea 2 del archivo PEN (evento de mas de 30 "
-                                         "caracteres): \"%1...\" (%2 caracteres)")
-                              .arg(item.left(80))
-                              .arg(32 * 1024 * 1024 + 24),
-                          QStringLiteral("    - Resultados: VX: 1. Txt: 1")}));
+    QCOMPARE(
+        b.LineasLog(),
+        (QStringList{QStringLiteral("    - Se omite un registro de la linea 2 del archivo PEN (evento de mas de 30 "
+                                    "caracteres): \"%1...\" (%2 caracteres)")
+                         .arg(item.left(80))
+                         .arg(32 * 1024 * 1024 + 24),
+                     QStringLiteral("    - Resultados: VX: 1. Txt: 1")}));
     QVERIFY(QFileInfo(b.RutaLog()).size() < 1024);
 }
 

@@ -309,10 +309,14 @@ void TstControlZk::fichadasDe8BytesBuscanElUidExacto_data()
     QTest::addColumn<QString>("usuarios");
     QTest::addColumn<QString>("uids");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("uid repetido: el primero de la lista") << "7:A7 7:B7 8:A8" << "7 8" << "A7 A8";
-    QTest::newRow("uid 0 y 65535") << "65535:max 0:cero" << "0 65535 65534" << "cero max 65534";
-    QTest::newRow("enrolamiento que es el uid de otro") << "3:7 7:3" << "3 7" << "7 3";
-    QTest::newRow("mismo byte bajo") << "1:uno 257:otro" << "257 1 513" << "otro uno 513";
+    QTest::newRow("uid repetido: el primero de la lista")
+        << QStringLiteral("7:A7 7:B7 8:A8") << QStringLiteral("7 8") << QStringLiteral("A7 A8");
+    QTest::newRow("uid 0 y 65535") << QStringLiteral("65535:max 0:cero") << QStringLiteral("0 65535 65534")
+                                   << QStringLiteral("cero max 65534");
+    QTest::newRow("enrolamiento que es el uid de otro")
+        << QStringLiteral("3:7 7:3") << QStringLiteral("3 7") << QStringLiteral("7 3");
+    QTest::newRow("mismo byte bajo") << QStringLiteral("1:uno 257:otro") << QStringLiteral("257 1 513")
+                                     << QStringLiteral("otro uno 513");
 }
 
 void TstControlZk::fichadasDe8BytesBuscanElUidExacto()
