@@ -25,6 +25,8 @@ public:
 
     // About 32 kbit/s: a clock behind the slowest link still in use gets through.
     static constexpr quint32 CaudalRed = 4096;
+    // Short enough that the window does not feel held.
+    static constexpr int TramoAtencionMs = 20;
 
 protected:
     // A blocking wait of at most restanteMs; in short slices when someone is
@@ -43,7 +45,5 @@ protected:
     }
 
 private:
-    // Short enough that the window does not feel held.
-    static constexpr int TramoAtencionMs = 20;
     std::function<void()> m_atiende;
 };
