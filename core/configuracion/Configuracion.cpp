@@ -592,7 +592,8 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConf
     if (!f.open(QIODevice::ReadOnly))
         return Fallo::de(ErrorEjecucion::ArchivoNoEncontrado,
                          QStringLiteral("No se pudo leer Quorvik.dat: %1").arg(f.errorString()));
-    const QList<Item> items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
+    const QByteArray bytes = f.readAll();
+    const QList<Item> items = ItemsDelArchivo(Formatos::De1252(bytes.mid(Formatos::LargoMarcaUtf8(bytes))));
     for (const Item& it : items) {
         const QString& item = it.texto;
         if (item.contains(QChar(u'\0')))

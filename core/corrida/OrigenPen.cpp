@@ -166,8 +166,7 @@ public:
             m_buf += bloque;
             if (m_inicio) {
                 m_inicio = false;
-                if (m_buf.startsWith("\xEF\xBB\xBF"))
-                    m_pos = 3;
+                m_pos = Formatos::LargoMarcaUtf8(m_buf);
             }
         }
     }

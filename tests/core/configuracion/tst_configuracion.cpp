@@ -397,6 +397,10 @@ void TstConfiguracion::lectura_data()
                                      << "a=b=c";
     QTest::newRow("Windows-1252") << QByteArray("DirTXT=C:\\a\xf1o\x80.txt\r\n") << "DirTXT"
                                   << QString::fromUtf8("C:\\año€.txt");
+    QTest::newRow("marca de orden UTF-8 al comienzo") << QByteArray("\xEF\xBB\xBF"
+                                                                    "Automatico=1\r\n")
+                                                      << "Automatico"
+                                                      << "1";
     QTest::newRow("blancos al final se guardan") << QByteArray("userBD=ana  \r\n") << "userBD"
                                                  << "ana  ";
 }
