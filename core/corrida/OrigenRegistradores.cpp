@@ -15,6 +15,7 @@
 #include "destinos/Fichada.h"
 #include "registradores/CargaRegistradores.h"
 #include "reloj/ControlReloj.h"
+#include "reloj/RegistradorQuieto.h"
 #include "reloj/SesionRegistrador.h"
 
 #include <QCoreApplication>
@@ -198,7 +199,9 @@ bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, bo
 
 // The clock can only clear everything it holds, so it is cleared only once
 // what it gave is on disk in every destination, and only if it still holds
-// exactly what was read: a punch taken meanwhile would go with the rest.
+// exactly what was read: a punch taken meanwhile would go with the rest. It is
+// held still from the recount to the count after the clear, so that nothing
+// can land in between; people punch again as soon as it is enabled.
 void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, qint32 maquina)
 {
     qint32 numero = 0;
@@ -209,6 +212,13 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
     if (const NoAsegurado n = AseguraDestinos(ctx, r.rel_archivo)) {
         ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar ") +
                             n.destino + QStringLiteral(": ") + TextoFallo(n.fallo));
+        return;
+    }
+    const RegistradorQuieto quieto(reloj, maquina);
+    if (!quieto.Quieto()) {
+        ctx.log.LineaSimple(
+            QStringLiteral("    - No se borraron las registraciones por que no se pudo deshabilitar el registrador: ") +
+            Motivo(reloj));
         return;
     }
     qint32 ahora = 0;
@@ -224,7 +234,18 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
                                 .arg(ahora));
         return;
     }
-    if (reloj.BorraFichadas(numero))
+    if (!reloj.BorraFichadas(numero))
+        return;
+    // A clock may answer the clear and keep its punches: only its own count says.
+    qint32 quedan = 0;
+    if (!reloj.LeeEstado(maquina, ContadorFichadas, quedan))
+        ctx.log.LineaSimple(QStringLiteral("    - El registrador informo el borrado pero no se pudo volver a contar sus "
+                                           "registraciones: ") +
+                            Motivo(reloj));
+    else if (quedan != 0)
+        ctx.log.LineaSimple(
+            QStringLiteral("    - El registrador informo el borrado pero aun tiene %1 registraciones").arg(quedan));
+    else
         ctx.log.LineaSimple(QStringLiteral("    - Borrado de registraciones exitoso"));
 }
 

@@ -1,4 +1,5 @@
 #include "BancoCorrida.h"
+#include "ControlRelojGrabado.h"
 #include "EmuladorReloj.h"
 #include "RegistradoresPrueba.h"
 #include "comun/BaseLocal.h"
@@ -245,6 +246,8 @@ private slots:
     void unRelojDePrincipioAFin();
     void reglaDeBorrado_data();
     void reglaDeBorrado();
+    void borradoConElRelojQuieto_data();
+    void borradoConElRelojQuieto();
     void discoLlenoDejaSoloLineasEnteras();
     void loQueNoSeGraboQuedaEnElReloj_data();
     void loQueNoSeGraboQuedaEnElReloj();
@@ -459,6 +462,83 @@ void TstOrigenRelojes::reglaDeBorrado()
     }
     // Whatever stays on the clock, everything read reached the local table.
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), leidas);
+}
+
+void TstOrigenRelojes::borradoConElRelojQuieto_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
+    QTest::addColumn<int>("quedan");         // on the clock afterwards
+
+    QTest::newRow("en orden") << QStringLiteral("en orden") << QStringList{kBorrado} << 0;
+    // Made while the answer to the recount is on its way: the clock is still then, so the punch lands after the
+    // clear and stays on the clock for the next run.
+    QTest::newRow("llega una fichada mientras se retiene el recuento")
+        << QStringLiteral("llegada") << QStringList{kBorrado} << 1;
+    QTest::newRow("el reloj informa el borrado y no borra")
+        << QStringLiteral("sin borrar")
+        << QStringList{QStringLiteral("    - El registrador informo el borrado pero aun tiene 2 registraciones")} << 2;
+    QTest::newRow("falla el recuento")
+        << QStringLiteral("recuento")
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que no se pudo volver a contar las del registrador")}
+        << 2;
+    QTest::newRow("falla el borrado") << QStringLiteral("borrado") << QStringList() << 2;
+}
+
+// The clear takes only what was read: the clock is held still from the
+// recount to the count after the clear, and enabled again on every way out.
+void TstOrigenRelojes::borradoConElRelojQuieto()
+{
+    QFETCH(QString, caso);
+    QFETCH(QStringList, lineas);
+    QFETCH(int, quedan);
+
+    Banco b;
+    ControlRelojGrabado grabado(b.control);
+    b.ventana.reloj = &grabado;
+    int estados = 0;
+    grabado.falla = [&](const QString& llamada) {
+        if (llamada.startsWith(QLatin1String("LeeEstado(")))
+            ++estados;
+        return (caso == QLatin1String("recuento") && llamada.startsWith(QLatin1String("LeeEstado(")) &&
+                estados == 2) ||
+               (caso == QLatin1String("borrado") && llamada.startsWith(QLatin1String("BorraFichadas(")));
+    };
+    EmuladorReloj& e = b.AgregaReloj(2);
+    QVERIFY(b.Listo());
+    OpcionesEmulador o = e.Opciones();
+    o.llegaTrasRecuento = caso == QLatin1String("llegada");
+    o.llegada = FichadaDePrueba(QStringLiteral("4444"), QDateTime(QDate(2009, 12, 7), QTime(20, 10)));
+    o.borraSinBorrar = caso == QLatin1String("sin borrar");
+    e.Opciones(o);
+    EjecutaComunicacion(b.dep);
+
+    QCOMPARE(TrasResultados(Bloque(b.LineasLog(), QStringLiteral("R1"))), lineas);
+    QCOMPARE(b.Quedan(0), quedan);
+    if (caso == QLatin1String("llegada"))
+        QCOMPARE(e.Con([](DatosEmulador& d) { return d.fichadas.value(0).enrolamiento; }), QStringLiteral("4444"));
+    // What the clock saw: the read, then the clock still for the recount, the clear and the count after it.
+    const QList<quint16> vistas{ProtocoloZk::CmdConecta,       ProtocoloZk::CmdSale,     ProtocoloZk::CmdHabilita,
+                                ProtocoloZk::CmdDeshabilita,   ProtocoloZk::CmdTamanos,  ProtocoloZk::CmdBorraFichadas,
+                                ProtocoloZk::CmdPreparaBuffer};
+    QList<quint16> ordenes;
+    for (quint16 orden : e.Con([](DatosEmulador& d) { return d.ordenes; }))
+        if (vistas.contains(orden))
+            ordenes.append(orden);
+    const QList<quint16> lectura{ProtocoloZk::CmdConecta, ProtocoloZk::CmdTamanos, ProtocoloZk::CmdDeshabilita,
+                                 ProtocoloZk::CmdTamanos, ProtocoloZk::CmdPreparaBuffer, ProtocoloZk::CmdHabilita,
+                                 ProtocoloZk::CmdDeshabilita};
+    QCOMPARE(ordenes.mid(0, lectura.size()), lectura);
+    if (caso == QLatin1String("en orden") || caso == QLatin1String("llegada") || caso == QLatin1String("sin borrar"))
+        QCOMPARE(ordenes.mid(lectura.size()),
+                 (QList<quint16>{ProtocoloZk::CmdTamanos, ProtocoloZk::CmdBorraFichadas, ProtocoloZk::CmdTamanos,
+                                 ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
+    else
+        QCOMPARE(ordenes.mid(ordenes.size() - 2),
+                 (QList<quint16>{ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
+    QVERIFY(e.Con([](DatosEmulador& d) { return d.habilitado; }));
+    QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
 }
 
 void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()
