@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comun/BaseLocal.h"
 #include "comun/ConexionSql.h"
 #include "corrida/LogArchivo.h"
 #include "destinos/EntornoEscritura.h"
@@ -28,6 +29,8 @@ struct ContextoCorrida
     Configuracion& cfg;
     VentanaCorrida& ventana;
 
+    // The local database is the file the run's first store opened.
+    BaseLocalDeLaCorrida baseLocal;
     LogArchivo log;
     QFile exportacion;
     std::shared_ptr<::ConexionOrvo> ConexionOrvo;

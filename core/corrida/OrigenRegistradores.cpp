@@ -277,7 +277,11 @@ void ReglaDeBorrado(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador
     if (ctx.Leidas > 0 && ctx.Leidas == totalAlmacenado) {
         // The local table is the program's own record of every punch: one it
         // failed to store (not a duplicate it skipped) must stay on the clock.
-        if (ctx.FallosLocal > 0) {
+        if (ctx.baseLocal.Reemplazada()) {
+            ctx.PuedeBorrar = false;
+            ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que la base local "
+                                               "quorvik.mdb fue reemplazada por otro archivo durante la corrida"));
+        } else if (ctx.FallosLocal > 0) {
             ctx.PuedeBorrar = false;
             ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar "
                                                "%1 de %2 en la base local quorvik.mdb")

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <linux/capability.h>
 #include <memory>
@@ -248,6 +249,8 @@ private slots:
     void reglaDeBorrado();
     void borradoConElRelojQuieto_data();
     void borradoConElRelojQuieto();
+    void archivoReemplazadoDuranteLaCorrida_data();
+    void archivoReemplazadoDuranteLaCorrida();
     void discoLlenoDejaSoloLineasEnteras();
     void loQueNoSeGraboQuedaEnElReloj_data();
     void loQueNoSeGraboQuedaEnElReloj();
@@ -539,6 +542,93 @@ void TstOrigenRelojes::borradoConElRelojQuieto()
                  (QList<quint16>{ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
     QVERIFY(e.Con([](DatosEmulador& d) { return d.habilitado; }));
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
+}
+
+void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida_data()
+{
+    QTest::addColumn<QString>("archivo");    // which file another program replaces once the first punch is in it
+    QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
+
+    QTest::newRow("la exportacion, tomada por cambio de nombre")
+        << QStringLiteral("exportacion")
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar el archivo "
+                                      "de texto: 75 El archivo %1 fue reemplazado durante la corrida: lo grabado quedo "
+                                      "en el anterior")};
+    QTest::newRow("la base local, por una copia que se le pone encima")
+        << QStringLiteral("base local")
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que la base local quorvik.mdb fue "
+                                      "reemplazada por otro archivo durante la corrida")};
+}
+
+// A file replaced while the run writes it is never taken for the one written:
+// the clock keeps its punches, and nothing more of the run goes into the new file.
+void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida()
+{
+    QFETCH(QString, archivo);
+    QFETCH(QStringList, lineas);
+
+    Banco b;
+    b.AgregaReloj(3);
+    QVERIFY(b.Listo());
+    const QString copia = b.Ruta(QStringLiteral("copia.mdb"));
+    QVERIFY(!CreaBaseLocalVacia(copia));
+    const QString tomado = b.Ruta(QStringLiteral("tomado.txt"));
+    bool reemplazado = false;
+    auto reemplaza = [&] {
+        if (std::exchange(reemplazado, true))
+            return;
+        if (archivo == QLatin1String("exportacion")) {
+            QVERIFY(QFile::rename(b.cfg.DirTXT, tomado));
+            EscribeArchivo(b.cfg.DirTXT, {});
+        } else {
+            QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(b.cfg.DirQuorvikBD).constData()) ==
+                    0);
+        }
+    };
+    const EscritoresCorrida reales = b.dep.escritores;
+    b.dep.escritores.local = [&](Fichada& f, EntornoEscritura& e) {
+        const qint16 r = reales.local(f, e);
+        if (archivo == QLatin1String("base local"))
+            reemplaza();
+        return r;
+    };
+    b.dep.escritores.texto = [&](Fichada& f, QString& a, QFile& exportacion, EntornoEscritura& e) {
+        const qint16 r = reales.texto(f, a, exportacion, e);
+        if (archivo == QLatin1String("exportacion"))
+            reemplaza();
+        return r;
+    };
+    EjecutaComunicacion(b.dep);
+
+    QVERIFY(reemplazado);
+    if (archivo == QLatin1String("exportacion"))
+        lineas[0] = lineas[0].arg(b.cfg.DirTXT);
+    QCOMPARE(TrasResultados(Bloque(b.LineasLog(), QStringLiteral("R1"))), lineas);
+    QCOMPARE(b.Quedan(0), 3);
+    QVERIFY(!b.Recibio(0, ProtocoloZk::CmdBorraFichadas));
+    if (archivo == QLatin1String("exportacion")) {
+        QCOMPARE(LineasArchivo(tomado).size(), 3);
+        QVERIFY(LineasArchivo(b.cfg.DirTXT).isEmpty());
+        return;
+    }
+    // The copy now at the path took nothing, and it was never read through the old file's log.
+    SueltaBaseLocalEnReposo();
+    QStringList sano;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("revision"));
+        db.setDatabaseName(b.cfg.DirQuorvikBD);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("pragma integrity_check")));
+        while (q.next())
+            sano << q.value(0).toString();
+        QVERIFY(q.exec(QStringLiteral("select count(*) from fichadas")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec(QStringLiteral("select count(*) from registradores")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("revision"));
+    QCOMPARE(sano, QStringList{QStringLiteral("ok")});
 }
 
 void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()
