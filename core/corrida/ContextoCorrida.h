@@ -14,6 +14,7 @@ struct DependenciasCorrida;
 struct Configuracion;
 class VentanaCorrida;
 class ConexionOrvo;
+class DialogosEnEspera;
 
 // The state of one collection run, from its opening to its end. The origins work
 // on it and hand it back to the run's close-down.
@@ -64,4 +65,8 @@ struct ContextoCorrida
     void CuentasEnCero();
     void CierraExportacion();
     void CierraConexiones();
+    // Saves the settings; a box the save raises waits in `cajas`, and the
+    // line that gives its cause is logged at once. Nothing to do when the run
+    // has no way to save.
+    Fallo GrabaConfiguracion(DialogosEnEspera& cajas);
 };

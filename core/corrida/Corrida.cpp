@@ -7,6 +7,7 @@
 #include "corrida/AseguraDestinos.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/DialogosEnEspera.h"
 #include "corrida/FabricaConexiones.h"
 #include "corrida/ManejadorFallos.h"
 #include "corrida/OrigenAtt2000.h"
@@ -166,9 +167,10 @@ bool Cierra(ContextoCorrida& ctx)
     if (ctx.cfg.LinkTXT != 0)
         ctx.CierraExportacion();
     ctx.CierraConexiones();
-    if (!ctx.dep.grabaConfiguracion)
-        return true;
-    return Sigue(ctx, ctx.dep.grabaConfiguracion());
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    const bool sigue = Sigue(ctx, ctx.GrabaConfiguracion(cajas));
+    cajas.Muestra();
+    return sigue;
 }
 
 void Aborta(ContextoCorrida& ctx)

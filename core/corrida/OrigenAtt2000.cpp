@@ -8,6 +8,7 @@
 #include "configuracion/Configuracion.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/DialogosEnEspera.h"
 #include "corrida/EntregaFichada.h"
 #include "corrida/ManejadorFallos.h"
 #include "corrida/VentanaCorrida.h"
@@ -152,9 +153,10 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
         ctx.cfg.LastLogId = ultimoLogId;
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaSimple(QStringLiteral("  > Termina con LogId= ") + ctx.cfg.LastLogId);
-    if (ctx.dep.grabaConfiguracion && ManejaFallo(ctx, ctx.dep.grabaConfiguracion()) == TrasFallo::Detiene)
-        return false;
-    return true;
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    const bool sigue = ManejaFallo(ctx, ctx.GrabaConfiguracion(cajas)) == TrasFallo::Sigue;
+    cajas.Muestra();
+    return sigue;
 }
 
 // Opens the data source, runs the query and delivers; false when the run must stop.

@@ -9,6 +9,7 @@
 #include "corrida/AseguraDestinos.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/DialogosEnEspera.h"
 #include "corrida/EntregaFichada.h"
 #include "corrida/ManejadorFallos.h"
 #include "corrida/VentanaCorrida.h"
@@ -373,8 +374,12 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
 
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaFechada(QStringLiteral(" grabando datos de ultima lectura en archivo cfg"));
-    if (ctx.dep.grabaConfiguracion && ManejaFallo(ctx, ctx.dep.grabaConfiguracion()) == TrasFallo::Detiene) {
+    // A box would keep the session open behind it for as long as nobody looks:
+    // what the save has to say waits until the clock is let go.
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    if (ManejaFallo(ctx, ctx.GrabaConfiguracion(cajas)) == TrasFallo::Detiene) {
         sesion.Desconecta();
+        cajas.Muestra();
         return TrasReloj::Termina;
     }
     const QString resultados = QStringLiteral("Leidas: %1. VX: %2. Txt: %3. Local: %4")
@@ -393,6 +398,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
         FijaHora(ctx, reloj, r);
     ctx.log.LineaFechada(QStringLiteral(" > Desconectado del registrador"));
     sesion.Desconecta();
+    cajas.Muestra();
     return TrasReloj::Sigue;
 }
 
@@ -403,7 +409,9 @@ void OrigenRegistradores(ContextoCorrida& ctx)
     ctx.log.LineaFechada(QStringLiteral(" >> origen registradores"));
     ctx.Anuncia(QStringLiteral("Leyendo informacion de registradores..."));
     TablaRegistradores& tabla = ctx.dep.registradores;
-    const qint16 n = CargaRegistradores(ctx.cfg.DirQuorvikBD, ctx.dep.dialogos, tabla);
+    // The loader's box comes once the log says what failed.
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    const qint16 n = CargaRegistradores(ctx.cfg.DirQuorvikBD, cajas, tabla);
     if (n == 0) {
         ctx.ventana.FijaLblInfo(QStringLiteral("No hay registradores para leer. Verifique."));
         ctx.log.LineaSimple(QStringLiteral("    - No hay registradores para leer."));
@@ -414,6 +422,7 @@ void OrigenRegistradores(ContextoCorrida& ctx)
         ctx.ventana.FijaLblInfo(QStringLiteral("No se pudo leer la informacion de los registradores. Verifique."));
         ctx.log.LineaSimple(QStringLiteral(
             "    - No se pudo leer la informacion de los registradores. Verifique el archivo registradores.dat"));
+        cajas.Muestra();
         return;
     }
     // The clock window may load the table again while the download pumps

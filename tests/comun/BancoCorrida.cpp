@@ -29,7 +29,7 @@ BancoCorrida::BancoCorrida()
         return anota("veltra", f, QString());
     };
     dep.escritores.q73 = [anota](Fichada& f, QSqlDatabase&, EntornoEscritura&) { return anota("q73", f, QString()); };
-    dep.grabaConfiguracion = [this] {
+    dep.grabaConfiguracion = [this](Dialogos&) {
         ++guardados;
         ventana.sucesos.append(QStringLiteral("guarda"));
         return falloGuardado;

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
                             fabrica,
                             registradores,
                             EscritoresReales(),
-                            [&] { return GrabaConfiguracion(cfg, programa, dialogos); },
+                            [&](Dialogos& cajas) { return GrabaConfiguracion(cfg, programa, cajas); },
                             [](qint16) {},
                             QStringLiteral("Quorvik")};
     EjecutaComunicacion(dep);

@@ -251,6 +251,7 @@ private slots:
     void borradoConElRelojQuieto();
     void archivoReemplazadoDuranteLaCorrida_data();
     void archivoReemplazadoDuranteLaCorrida();
+    void cajaTrasSoltarElReloj();
     void discoLlenoDejaSoloLineasEnteras();
     void loQueNoSeGraboQuedaEnElReloj_data();
     void loQueNoSeGraboQuedaEnElReloj();
@@ -629,6 +630,47 @@ void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("revision"));
     QCOMPARE(sano, QStringList{QStringLiteral("ok")});
+}
+
+// The local database deleted while punches are stored: the settings' box
+// comes once the clock has been let go and the log has said why.
+void TstOrigenRelojes::cajaTrasSoltarElReloj()
+{
+    Banco b;
+    b.AgregaReloj(2);
+    QVERIFY(b.Listo());
+    b.dep.grabaConfiguracion = [&b](Dialogos& cajas) { return GrabaConfiguracion(b.cfg, b.Carpeta(), cajas); };
+    const EscritoresCorrida reales = b.dep.escritores;
+    b.dep.escritores.local = [&](Fichada& f, EntornoEscritura& e) {
+        const qint16 r = reales.local(f, e);
+        QFile::remove(b.cfg.DirQuorvikBD);
+        return r;
+    };
+    struct Momento
+    {
+        bool soltado;    // the clock had got its enable and its exit
+        QStringList log; // the run log so far
+    };
+    QList<Momento> momentos;
+    b.dialogos.alMostrar = [&](const DialogosGuion::Caja&) {
+        momentos.append({b.Recibio(0, ProtocoloZk::CmdSale) &&
+                             b.emuladores[0]->Con([](DatosEmulador& d) { return d.habilitado; }),
+                         b.LineasLog()});
+    };
+    EjecutaComunicacion(b.dep);
+
+    const QString texto = QStringLiteral("-2147467259 No se encuentra el archivo de base de datos.");
+    const QString causa = QStringLiteral("    - No se pudo grabar la configuracion en la base local: ") + texto;
+    // After the clock, and at the close-down.
+    QCOMPARE(b.dialogos.cajas.size(), 2);
+    QCOMPARE(momentos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(b.dialogos.cajas[i].texto, texto);
+        QVERIFY(momentos[i].soltado);
+        QCOMPARE(momentos[i].log.count(causa), i + 1);
+    }
+    QVERIFY(momentos[0].log.contains(kDesconectado));
+    QCOMPARE(b.Quedan(0), 2);
 }
 
 void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()
