@@ -29,9 +29,10 @@ Fallo AseguraTexto(ContextoCorrida& ctx, const QString& archivoReloj)
         // its place: what the run wrote is in the file taken, not at the path.
         const IdentidadArchivo enRuta = IdentidadArchivo::DeRuta(ctx.exportacion.fileName());
         if (enRuta.valida && !(enRuta == IdentidadArchivo::DeDescriptor(ctx.exportacion.handle())))
-            return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
-                             QStringLiteral("El archivo ") + ctx.exportacion.fileName() +
-                                 QStringLiteral(" fue reemplazado durante la corrida: lo grabado quedo en el anterior"));
+            return Fallo::de(
+                ErrorEjecucion::ErrorDeAcceso,
+                QStringLiteral("El archivo ") + ctx.exportacion.fileName() +
+                    QStringLiteral(" fue reemplazado durante la corrida: lo grabado quedo en el anterior"));
         // A file begun anew by the rotation is only there once its folder entry is.
         if (Fallo f = SincronizaArchivo(ctx.exportacion.fileName()))
             return f;

@@ -64,3 +64,8 @@ Fallo ContextoCorrida::GrabaConfiguracion(DialogosEnEspera& cajas)
         log.LineaSimple(QStringLiteral("    - No se pudo grabar la configuracion en la base local: ") + texto);
     return f;
 }
+
+QString ContextoCorrida::Detencion() const
+{
+    return dep.detencion ? dep.detencion() : QString();
+}

@@ -59,6 +59,8 @@ struct ContextoCorrida
     // Set by the failure handler when the run must stop: the close-down is skipped.
     bool Detenida = false;
 
+    // The stop signal the program took, empty while none came.
+    QString Detencion() const;
     // A step's announcement in lblinfo, painted at once while the run holds the window.
     void Anuncia(const QString& texto);
     // Leidas, the counters and the failures back to zero, before each clock or file.

@@ -7,6 +7,7 @@
 #include "corrida/AseguraDestinos.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/Detencion.h"
 #include "corrida/DialogosEnEspera.h"
 #include "corrida/FabricaConexiones.h"
 #include "corrida/ManejadorFallos.h"
@@ -214,12 +215,16 @@ void EjecutaComunicacion(DependenciasCorrida& dep)
         Termina(ctx);
         return;
     }
-    Despacha(ctx);
+    if (ctx.Detencion().isEmpty())
+        Despacha(ctx);
     if (ctx.Detenida) {
         Aborta(ctx);
         Termina(ctx);
         return;
     }
     Cierra(ctx);
+    // A stop signal ended the run where it was safe: the log ends saying so.
+    if (const QString senal = ctx.Detencion(); !senal.isEmpty())
+        ctx.log.LineaFechada(TextoDetencion(senal));
     Termina(ctx);
 }

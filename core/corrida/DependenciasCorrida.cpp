@@ -9,5 +9,5 @@ DependenciasCorrida DependenciasDelPrograma(EstadoPrograma& estado, VentanaCorri
     auto graba = [&estado](Dialogos& cajas) { return GrabaConfiguracion(estado.cfg, estado.carpetaPrograma, cajas); };
     const QString dsn = estado.NombreDSN.isEmpty() ? QStringLiteral("Quorvik") : estado.NombreDSN;
     return DependenciasCorrida{estado.cfg,           estado.carpetaPrograma, ventana, dialogos, tiempo, fabrica,
-                               estado.Registradores, EscritoresReales(),     graba,   Espera,   dsn};
+                               estado.Registradores, EscritoresReales(),     graba,   Espera,   dsn,    {}};
 }

@@ -32,6 +32,9 @@ struct DependenciasCorrida
     std::function<void(qint16)> espera = Espera;
     // The ODBC data source of the ATT2000 database.
     QString NombreDSN = QStringLiteral("Quorvik");
+    // The name of the stop signal the program took ("SIGTERM"), empty while
+    // none came: the run then ends at its next safe point. Empty: never.
+    std::function<QString()> detencion;
 };
 
 struct EstadoPrograma;

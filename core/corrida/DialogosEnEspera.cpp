@@ -3,8 +3,7 @@
 #include <QStringList>
 #include <utility>
 
-Dialogos::Respuesta DialogosEnEspera::Mensaje(const QString& texto, const QString& titulo, Botones botones,
-                                              Icono icono)
+Dialogos::Respuesta DialogosEnEspera::Mensaje(const QString& texto, const QString& titulo, Botones botones, Icono icono)
 {
     if (botones != Botones::Aceptar)
         return m_real.Mensaje(texto, titulo, botones, icono);

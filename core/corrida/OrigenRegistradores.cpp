@@ -45,12 +45,21 @@ void AtiendeVentana()
 }
 
 // While the clocks are read, every wait on a clock pumps as each punch does,
-// so a long transfer before the first punch does not hold the window.
+// so a long transfer before the first punch does not hold the window; a stop
+// signal taken meanwhile gives the wait up, and the clock is let go.
 class AtencionDuranteLaLectura
 {
 public:
-    explicit AtencionDuranteLaLectura(ControlReloj& reloj) : m_reloj(reloj) { m_reloj.FijaAtencion(AtiendeVentana); }
-    ~AtencionDuranteLaLectura() { m_reloj.FijaAtencion({}); }
+    AtencionDuranteLaLectura(ControlReloj& reloj, std::function<bool()> interrumpe) : m_reloj(reloj)
+    {
+        m_reloj.FijaAtencion(AtiendeVentana);
+        m_reloj.FijaInterrupcion(std::move(interrumpe));
+    }
+    ~AtencionDuranteLaLectura()
+    {
+        m_reloj.FijaAtencion({});
+        m_reloj.FijaInterrupcion({});
+    }
     AtencionDuranteLaLectura(const AtencionDuranteLaLectura&) = delete;
     AtencionDuranteLaLectura& operator=(const AtencionDuranteLaLectura&) = delete;
 
@@ -153,6 +162,9 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
         ctx.log.LineaFechada(familia.recibe);
         Fichada f = ArmaFichada(fechaHora, tarjeta, r.rel_numero, evento, ctx.cfg.DigitosTarjeta);
         EntregaFichada(ctx, familia, f, archivoReloj);
+        // A stop signal: what is not delivered yet stays on the clock.
+        if (!ctx.Detencion().isEmpty())
+            break;
     }
     ctx.log.LineaFechada(QStringLiteral(" >> fin ciclo descarga de fichadas"));
     if (r.rel_modelo == ModeloByN && reloj.UltimoFallo().numero == ErrorEjecucion::TiposNoCoinciden) {
@@ -240,9 +252,10 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
     // A clock may answer the clear and keep its punches: only its own count says.
     qint32 quedan = 0;
     if (!reloj.LeeEstado(maquina, ContadorFichadas, quedan))
-        ctx.log.LineaSimple(QStringLiteral("    - El registrador informo el borrado pero no se pudo volver a contar sus "
-                                           "registraciones: ") +
-                            Motivo(reloj));
+        ctx.log.LineaSimple(
+            QStringLiteral("    - El registrador informo el borrado pero no se pudo volver a contar sus "
+                           "registraciones: ") +
+            Motivo(reloj));
     else if (quedan != 0)
         ctx.log.LineaSimple(
             QStringLiteral("    - El registrador informo el borrado pero aun tiene %1 registraciones").arg(quedan));
@@ -306,7 +319,8 @@ void ReglaDeBorrado(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador
             ctx.PuedeBorrar = false;
         }
     }
-    if (ctx.Leidas > 0 && ctx.PuedeBorrar)
+    // After a stop signal nothing is cleared: the clock is let go at once.
+    if (ctx.Leidas > 0 && ctx.PuedeBorrar && ctx.Detencion().isEmpty())
         BorraSiSigueIgual(ctx, reloj, r, maquina);
 }
 
@@ -371,6 +385,11 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
         ctx.PuedeBorrar = false;
         ctx.log.LineaSimple(QStringLiteral("    - No se pudieron leer las fichadas del registrador: ") + Motivo(reloj));
     }
+    if (!ctx.Detencion().isEmpty()) {
+        ctx.log.LineaFechada(QStringLiteral(" > Desconectado del registrador"));
+        sesion.Desconecta();
+        return TrasReloj::Termina;
+    }
 
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaFechada(QStringLiteral(" grabando datos de ultima lectura en archivo cfg"));
@@ -394,7 +413,7 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + resultados);
 
     ReglaDeBorrado(ctx, reloj, r, maquina, totalAlmacenado);
-    if (ctx.cfg.ActualizarFechaHora == 1)
+    if (ctx.cfg.ActualizarFechaHora == 1 && ctx.Detencion().isEmpty())
         FijaHora(ctx, reloj, r);
     ctx.log.LineaFechada(QStringLiteral(" > Desconectado del registrador"));
     sesion.Desconecta();
@@ -429,12 +448,12 @@ void OrigenRegistradores(ContextoCorrida& ctx)
     // events; the run keeps to the clocks as they were when it began.
     const QList<Registrador> relojes(tabla.begin() + 1, tabla.begin() + 1 + n);
     ControlReloj& reloj = ctx.ventana.CZKEM1();
-    const AtencionDuranteLaLectura atencion(reloj);
+    const AtencionDuranteLaLectura atencion(reloj, [&ctx] { return !ctx.Detencion().isEmpty(); });
     for (const Registrador& r : relojes) {
         ctx.PuedeBorrar = true;
         if (r.rel_activo != 1)
             continue;
-        if (LeeRegistrador(ctx, reloj, r) == TrasReloj::Termina)
+        if (!ctx.Detencion().isEmpty() || LeeRegistrador(ctx, reloj, r) == TrasReloj::Termina)
             return;
     }
     ctx.log.LineaSimple(QStringLiteral("    - Fin del proceso. ") + Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora()));

@@ -56,9 +56,9 @@ struct DatosEmulador
     QList<RegistrosZk::FichadaZk> fichadas;
     quint32 horaFijada = 0;
     bool habilitado = true;
-    bool fichadasLeidas = false;               // a punch read has been answered
+    bool fichadasLeidas = false;             // a punch read has been answered
     QList<RegistrosZk::FichadaZk> esperando; // punches waiting for the clock to be enabled
-    quint32 segundosDeshabilitado = 0; // the timeout the last DISABLE carried
+    quint32 segundosDeshabilitado = 0;       // the timeout the last DISABLE carried
     // What came in, for tests to look at.
     int sumasErroneas = 0;
     QList<quint16> ordenes;

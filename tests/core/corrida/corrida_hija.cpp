@@ -67,7 +67,8 @@ int main(int argc, char** argv)
                             EscritoresReales(),
                             [&](Dialogos& cajas) { return GrabaConfiguracion(cfg, programa, cajas); },
                             [](qint16) {},
-                            QStringLiteral("Quorvik")};
+                            QStringLiteral("Quorvik"),
+                            {}};
     EjecutaComunicacion(dep);
     return 0;
 }

@@ -3,9 +3,9 @@
 #include "corrida/ContextoCorrida.h"
 #include "corrida/Corrida.h"
 #include "corrida/EscritoresCorrida.h"
+#include "corrida/OrigenAtt2000.h"
 #include "destinos/EntornoEscritura.h"
 #include "destinos/ExportTexto.h"
-#include "corrida/OrigenAtt2000.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,8 +293,10 @@ void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida_data()
     QTest::addColumn<QString>("hasta");   // LastLogId afterwards
 
     QTest::newRow("la exportacion") << QStringLiteral("texto") << qint16(0) << QStringLiteral("44001");
-    QTest::newRow("Veltra Control con borrarVX en 1") << QStringLiteral("veltra") << qint16(1) << QStringLiteral("44001");
-    QTest::newRow("Veltra Control con borrarVX en 0") << QStringLiteral("veltra") << qint16(0) << QStringLiteral("44005");
+    QTest::newRow("Veltra Control con borrarVX en 1")
+        << QStringLiteral("veltra") << qint16(1) << QStringLiteral("44001");
+    QTest::newRow("Veltra Control con borrarVX en 0")
+        << QStringLiteral("veltra") << qint16(0) << QStringLiteral("44005");
     QTest::newRow("Q73Win con borrarQ73 en 1") << QStringLiteral("q73") << qint16(1) << QStringLiteral("44001");
     // A duplicate skipped on purpose is no failure, nor a card the export refuses: no retry could write it.
     QTest::newRow("Veltra Control salta un duplicado")
@@ -333,15 +335,20 @@ void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida()
         tomadas << quien + QLatin1Char(':') + QString::number(f.tarjeta.toInt());
         return -1;
     };
-    b.dep.escritores.texto = [&](Fichada& f, QString&, QFile&, EntornoEscritura& e) { return escribe(QStringLiteral("texto"), f, e); };
-    b.dep.escritores.veltra = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) { return escribe(QStringLiteral("veltra"), f, e); };
-    b.dep.escritores.q73 = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) { return escribe(QStringLiteral("q73"), f, e); };
+    b.dep.escritores.texto = [&](Fichada& f, QString&, QFile&, EntornoEscritura& e) {
+        return escribe(QStringLiteral("texto"), f, e);
+    };
+    b.dep.escritores.veltra = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) {
+        return escribe(QStringLiteral("veltra"), f, e);
+    };
+    b.dep.escritores.q73 = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) {
+        return escribe(QStringLiteral("q73"), f, e);
+    };
     {
         auto ctx = b.Contexto();
-        QVERIFY(
-            ctx->ConexionVX.Abre(QStringLiteral("att-vx"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")}));
-        QVERIFY(
-            ctx->ConexionQ73.Abre(QStringLiteral("att-q73"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")}));
+        const ConexionSql::Datos memoria{QStringLiteral("QSQLITE"), QStringLiteral(":memory:"), {}, {}, {}};
+        QVERIFY(ctx->ConexionVX.Abre(QStringLiteral("att-vx"), memoria));
+        QVERIFY(ctx->ConexionQ73.Abre(QStringLiteral("att-q73"), memoria));
         OrigenAtt2000(*ctx);
     }
     QCOMPARE(b.cfg.LastLogId, hasta);
@@ -349,8 +356,9 @@ void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida()
     for (const char* quien : {"texto", "veltra", "q73"})
         QVERIFY2(tomadas.contains(QLatin1String(quien) + QStringLiteral(":42")), quien);
     const QStringList log = b.LineasLog();
-    const QString linea = QStringLiteral("  > Desde BD. La fila LogId= 44002 no se pudo grabar en todos los destinos: la "
-                                         "proxima corrida vuelve a leer desde ella");
+    const QString linea =
+        QStringLiteral("  > Desde BD. La fila LogId= 44002 no se pudo grabar en todos los destinos: la "
+                       "proxima corrida vuelve a leer desde ella");
     QCOMPARE(log.count(linea), hasta == QLatin1String("44001") ? 1 : 0);
     QVERIFY(log.contains(QStringLiteral("  > Termina con LogId= ") + hasta));
 }

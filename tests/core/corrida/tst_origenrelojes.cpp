@@ -505,8 +505,7 @@ void TstOrigenRelojes::borradoConElRelojQuieto()
     grabado.falla = [&](const QString& llamada) {
         if (llamada.startsWith(QLatin1String("LeeEstado(")))
             ++estados;
-        return (caso == QLatin1String("recuento") && llamada.startsWith(QLatin1String("LeeEstado(")) &&
-                estados == 2) ||
+        return (caso == QLatin1String("recuento") && llamada.startsWith(QLatin1String("LeeEstado(")) && estados == 2) ||
                (caso == QLatin1String("borrado") && llamada.startsWith(QLatin1String("BorraFichadas(")));
     };
     EmuladorReloj& e = b.AgregaReloj(2);
@@ -523,15 +522,15 @@ void TstOrigenRelojes::borradoConElRelojQuieto()
     if (caso == QLatin1String("llegada"))
         QCOMPARE(e.Con([](DatosEmulador& d) { return d.fichadas.value(0).enrolamiento; }), QStringLiteral("4444"));
     // What the clock saw: the read, then the clock still for the recount, the clear and the count after it.
-    const QList<quint16> vistas{ProtocoloZk::CmdConecta,       ProtocoloZk::CmdSale,     ProtocoloZk::CmdHabilita,
-                                ProtocoloZk::CmdDeshabilita,   ProtocoloZk::CmdTamanos,  ProtocoloZk::CmdBorraFichadas,
+    const QList<quint16> vistas{ProtocoloZk::CmdConecta,      ProtocoloZk::CmdSale,    ProtocoloZk::CmdHabilita,
+                                ProtocoloZk::CmdDeshabilita,  ProtocoloZk::CmdTamanos, ProtocoloZk::CmdBorraFichadas,
                                 ProtocoloZk::CmdPreparaBuffer};
     QList<quint16> ordenes;
     for (quint16 orden : e.Con([](DatosEmulador& d) { return d.ordenes; }))
         if (vistas.contains(orden))
             ordenes.append(orden);
-    const QList<quint16> lectura{ProtocoloZk::CmdConecta, ProtocoloZk::CmdTamanos, ProtocoloZk::CmdDeshabilita,
-                                 ProtocoloZk::CmdTamanos, ProtocoloZk::CmdPreparaBuffer, ProtocoloZk::CmdHabilita,
+    const QList<quint16> lectura{ProtocoloZk::CmdConecta,    ProtocoloZk::CmdTamanos,       ProtocoloZk::CmdDeshabilita,
+                                 ProtocoloZk::CmdTamanos,    ProtocoloZk::CmdPreparaBuffer, ProtocoloZk::CmdHabilita,
                                  ProtocoloZk::CmdDeshabilita};
     QCOMPARE(ordenes.mid(0, lectura.size()), lectura);
     if (caso == QLatin1String("en orden") || caso == QLatin1String("llegada") || caso == QLatin1String("sin borrar"))
@@ -539,8 +538,7 @@ void TstOrigenRelojes::borradoConElRelojQuieto()
                  (QList<quint16>{ProtocoloZk::CmdTamanos, ProtocoloZk::CmdBorraFichadas, ProtocoloZk::CmdTamanos,
                                  ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
     else
-        QCOMPARE(ordenes.mid(ordenes.size() - 2),
-                 (QList<quint16>{ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
+        QCOMPARE(ordenes.mid(ordenes.size() - 2), (QList<quint16>{ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
     QVERIFY(e.Con([](DatosEmulador& d) { return d.habilitado; }));
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
 }
@@ -653,9 +651,9 @@ void TstOrigenRelojes::cajaTrasSoltarElReloj()
     };
     QList<Momento> momentos;
     b.dialogos.alMostrar = [&](const DialogosGuion::Caja&) {
-        momentos.append({b.Recibio(0, ProtocoloZk::CmdSale) &&
-                             b.emuladores[0]->Con([](DatosEmulador& d) { return d.habilitado; }),
-                         b.LineasLog()});
+        momentos.append(
+            {b.Recibio(0, ProtocoloZk::CmdSale) && b.emuladores[0]->Con([](DatosEmulador& d) { return d.habilitado; }),
+             b.LineasLog()});
     };
     EjecutaComunicacion(b.dep);
 
