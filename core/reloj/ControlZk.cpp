@@ -110,6 +110,7 @@ bool ControlZk::EstableceClaveComunicacion(qint32 clave)
 bool ControlZk::Inicia(std::unique_ptr<EnlaceZk> enlace)
 {
     enlace->FijaAtencion(m_atiende);
+    enlace->FijaInterrupcion(m_interrumpe);
     auto sesion = std::make_unique<SesionZk>(std::move(enlace), m_esperaMs);
     if (!sesion->Conecta(m_clave))
         return Falla(sesion->Error());
@@ -159,8 +160,11 @@ bool ControlZk::ConectaSerie(qint32 puerto, qint32 maquina, qint32 baudios)
 
 void ControlZk::Desconecta()
 {
-    if (m_sesion)
+    if (m_sesion) {
+        // Leaving is never given up: the clock would wait for us until its own timeout.
+        m_sesion->FijaInterrupcion({});
         m_sesion->Sale();
+    }
     m_sesion.reset();
     m_usuarios.reset();
     m_tamanoUsuario = 0;
@@ -193,9 +197,27 @@ bool ControlZk::Deshabilita()
     return true;
 }
 
-void ControlZk::Habilita()
+bool ControlZk::Habilita()
 {
-    m_sesion->OrdenOk(CmdHabilita);
+    // Never given up: a clock left disabled takes no punch until its own timeout.
+    m_sesion->FijaInterrupcion({});
+    const bool hecho = m_sesion->OrdenOk(CmdHabilita);
+    m_sesion->FijaInterrupcion(m_interrumpe);
+    return hecho;
+}
+
+bool ControlZk::DeshabilitaRegistrador(qint32 maquina)
+{
+    return Conectado() && Deshabilita();
+}
+
+bool ControlZk::HabilitaRegistrador(qint32 maquina)
+{
+    if (!Conectado())
+        return false;
+    if (!Habilita())
+        return FallaSesion(QStringLiteral("habilitar"));
+    return true;
 }
 
 bool ControlZk::LeeEstado(qint32 maquina, qint32 contador, qint32& valor)
@@ -634,6 +656,13 @@ void ControlZk::FijaAtencion(std::function<void()> atiende)
     m_atiende = std::move(atiende);
     if (m_sesion)
         m_sesion->FijaAtencion(m_atiende);
+}
+
+void ControlZk::FijaInterrupcion(std::function<bool()> interrumpe)
+{
+    m_interrumpe = std::move(interrumpe);
+    if (m_sesion)
+        m_sesion->FijaInterrupcion(m_interrumpe);
 }
 
 void ControlZk::FijaIndicadorTransferencia(bool activo)

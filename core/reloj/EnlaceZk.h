@@ -22,6 +22,8 @@ public:
     // Called over and over while a wait lasts, so that the caller's window
     // keeps answering; empty: the wait just blocks.
     void FijaAtencion(std::function<void()> atiende) { m_atiende = std::move(atiende); }
+    // Asked after each attention: true ends the wait at once, as a failure.
+    void FijaInterrupcion(std::function<bool()> interrumpe) { m_interrumpe = std::move(interrumpe); }
 
     // About 32 kbit/s: a clock behind the slowest link still in use gets through.
     static constexpr quint32 CaudalRed = 4096;
@@ -43,7 +45,10 @@ protected:
         m_atiende();
         return true;
     }
+    bool Interrumpida() const { return m_interrumpe && m_interrumpe(); }
+    static QString TextoInterrupcion() { return QStringLiteral("espera interrumpida: el programa se detiene"); }
 
 private:
     std::function<void()> m_atiende;
+    std::function<bool()> m_interrumpe;
 };
