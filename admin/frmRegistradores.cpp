@@ -496,9 +496,8 @@ void frmRegistradores::cmdGrabar_Click()
     } else if (resultado == G::DescripcionDuplicada) {
         // A new clock stays new, so the corrected description can be saved as one.
         m_dialogos.Mensaje(QStringLiteral("Descripcion duplicada. Reingrese"),
-                           nuevo ? QStringLiteral("No se puede realizar el alta")
-                                 : QStringLiteral("No se puede realizar la modificacion"),
-                           Dialogos::Botones::Aceptar, Dialogos::Icono::Advertencia);
+                           QStringLiteral("No se puede realizar el alta"), Dialogos::Botones::Aceptar,
+                           Dialogos::Icono::Advertencia);
     } else if (resultado == G::Insertado) {
         m_estado.RegistradorNuevo = 0;
     }

@@ -3,11 +3,13 @@
 #include "CicloTimer.h"
 #include "DialogosQt.h"
 #include "ElectorArchivo.h"
+#include "SenalesDeParada.h"
 #include "VentanasAdministracionQt.h"
 #include "comun/FuenteTiempo.h"
 #include "configuracion/EstadoPrograma.h"
 #include "configuracion/IniciaPrograma.h"
 #include "configuracion/InstanciaUnica.h"
+#include "corrida/Detencion.h"
 #include "frmPrincipal.h"
 #include "reloj/ControlZk.h"
 
@@ -29,9 +31,18 @@ int ArrancaPrograma(const QString& carpetaPrograma, const QString& nombre, const
         ElectorArchivoQt elector;
         ControlZk czkem(reloj);
         VentanasAdministracionQt administracion(estado, dialogos, reloj);
-        const std::unique_ptr<CicloTimer> ciclo = creaCiclo(ProgramaEnMarcha{estado, reloj, dialogos});
+        SenalesDeParada senales;
+        const std::unique_ptr<CicloTimer> ciclo = creaCiclo(ProgramaEnMarcha{estado, reloj, dialogos, senales});
         frmPrincipal principal(estado, {dialogos, reloj, elector, *ciclo, administracion, czkem});
         dialogos.FijaPadre(&principal);
+        // A run in progress sees the signal and ends where it is safe, logging
+        // the stop itself; the window unloads once it has.
+        QObject::connect(&senales, &SenalesDeParada::Pedida, &principal, [&] {
+            principal.DetenerComunicacion();
+            if (!principal.EjecucionEnCurso())
+                AnotaDetencion(carpetaPrograma, reloj, senales.Senal());
+            principal.SalirDelPrograma();
+        });
         if (const Fallo f = IniciaPrograma(carpetaPrograma, estado, dialogos, principal, reloj)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(nombre), qPrintable(TextoFallo(f)));
             return 1;

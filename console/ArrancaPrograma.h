@@ -8,6 +8,7 @@ struct EstadoPrograma;
 class CicloTimer;
 class Dialogos;
 class FuenteTiempo;
+class SenalesDeParada;
 
 // What start-up has made that a tick may need; it lives until the program ends.
 struct ProgramaEnMarcha
@@ -15,6 +16,7 @@ struct ProgramaEnMarcha
     EstadoPrograma& estado;
     const FuenteTiempo& tiempo;
     Dialogos& dialogos;
+    const SenalesDeParada& senales;
 };
 
 using CreaCiclo = std::function<std::unique_ptr<CicloTimer>(const ProgramaEnMarcha&)>;

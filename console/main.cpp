@@ -1,6 +1,7 @@
 #include "AplicacionQuorvik.h"
 #include "ArrancaPrograma.h"
 #include "CicloProgramado.h"
+#include "SenalesDeParada.h"
 #include "corrida/Corrida.h"
 #include "corrida/DependenciasCorrida.h"
 #include "corrida/FabricaConexiones.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
         [&fabrica](const ProgramaEnMarcha& p) -> std::unique_ptr<CicloTimer> {
             return std::make_unique<CicloProgramado>(p.estado, p.tiempo, [&fabrica, p](VentanaCorrida& ventana) {
                 DependenciasCorrida dep = DependenciasDelPrograma(p.estado, ventana, p.dialogos, p.tiempo, fabrica);
+                dep.detencion = [&s = p.senales] { return s.Senal(); };
                 EjecutaComunicacion(dep);
             });
         });

@@ -3,13 +3,17 @@
 #   scripts/quorvik.sh run    install what the programs need, build the two
 #                             programs alone, start quorvik
 #   scripts/quorvik.sh test   install that and what the tests need, build
-#                             everything, start the test servers on
-#                             127.0.0.1, run every test, stop them
+#                             everything twice (plain, and under
+#                             AddressSanitizer and UndefinedBehaviorSanitizer
+#                             in build-asan), start the test servers on
+#                             127.0.0.1, run every test in both builds, stop
+#                             them
 #   scripts/quorvik.sh test -R NAME   the same, passing the rest to ctest
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$RAIZ/build"
+BUILD_ASAN="$RAIZ/build-asan"
 
 # What the two programs need to build and run: an office PC installs only these.
 PAQUETES_PROGRAMA=(
@@ -64,15 +68,18 @@ instala_pruebas() {
     fi
 }
 
-# compila ON|OFF: with the tests and their tools, or the two programs alone.
+# compila FOLDER ON|OFF [CMAKE OPTIONS...]: with the tests and their tools, or
+# the two programs alone.
 compila() {
-    cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$1" >/dev/null
-    cmake --build "$BUILD"
+    local carpeta=$1 pruebas=$2
+    shift 2
+    cmake -S "$RAIZ" -B "$carpeta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$pruebas" "$@" >/dev/null
+    cmake --build "$carpeta"
 }
 
 ejecuta() {
     instala "${PAQUETES_PROGRAMA[@]}"
-    compila OFF
+    compila "$BUILD" OFF
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         dice "no hay pantalla (DISPLAY vacio): quorvik es un programa de escritorio."
         dice "El programa quedo compilado en $BUILD/quorvik; inicielo desde una sesion grafica."
@@ -145,7 +152,8 @@ inicia_firebird() {
 
 prueba() {
     instala_pruebas
-    compila ON
+    compila "$BUILD" ON
+    compila "$BUILD_ASAN" ON -DQUORVIK_SANITIZE=ON
     W=$(mktemp -d /tmp/quorvik-pruebas.XXXXXX)
     chmod 0755 "$W"
     trap para_servidores EXIT
@@ -153,7 +161,12 @@ prueba() {
     inicia_firebird
     install -d -m 0700 "$W/xdg" "$W/config"
     export XDG_RUNTIME_DIR="$W/xdg" XDG_CONFIG_HOME="$W/config" QT_QPA_PLATFORM=offscreen
-    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
+    # Both suites run on the same servers, each whole even when the other failed.
+    local fallo=0
+    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@" || fallo=1
+    dice "las mismas pruebas con AddressSanitizer y UndefinedBehaviorSanitizer ($BUILD_ASAN)"
+    ctest --test-dir "$BUILD_ASAN" --output-on-failure -j "$(nproc)" "$@" || fallo=1
+    return "$fallo"
 }
 
 case "${1:-}" in

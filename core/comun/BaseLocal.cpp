@@ -1,10 +1,12 @@
 #include "comun/BaseLocal.h"
 
+#include "comun/IdentidadArchivo.h"
 #include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,17 +49,17 @@ public:
 
     // Whether it holds this very file: the same path may name a new file, put
     // there by a copy or a restore.
-    bool Sostenida(const QString& rutaAbsoluta, const struct stat& st)
+    bool Sostenida(const QString& rutaAbsoluta, const IdentidadArchivo& archivo)
     {
         const std::lock_guard<std::mutex> cerrojo(m_mutex);
-        return SostenidaSinCerrojo(rutaAbsoluta, st);
+        return SostenidaSinCerrojo(rutaAbsoluta, archivo);
     }
 
     // True when it has just opened the file, which it did not hold before.
-    bool Sostiene(const QString& rutaAbsoluta, const struct stat& st)
+    bool Sostiene(const QString& rutaAbsoluta, const IdentidadArchivo& archivo)
     {
         const std::lock_guard<std::mutex> cerrojo(m_mutex);
-        if (SostenidaSinCerrojo(rutaAbsoluta, st))
+        if (SostenidaSinCerrojo(rutaAbsoluta, archivo))
             return false;
         CierraSinCerrojo();
         sqlite3* db = nullptr;
@@ -77,8 +79,9 @@ public:
         }
         m_db = db;
         m_ruta = rutaAbsoluta;
-        m_dispositivo = st.st_dev;
-        m_nodo = st.st_ino;
+        m_archivo = archivo;
+        // The read above opened the file's log, if it had none beside it.
+        m_log = IdentidadArchivo::DeRuta(rutaAbsoluta + QStringLiteral("-wal"));
         return true;
     }
 
@@ -89,24 +92,27 @@ public:
     }
 
 private:
-    bool SostenidaSinCerrojo(const QString& rutaAbsoluta, const struct stat& st) const
+    bool SostenidaSinCerrojo(const QString& rutaAbsoluta, const IdentidadArchivo& archivo) const
     {
-        return m_db && m_ruta == rutaAbsoluta && m_dispositivo == st.st_dev && m_nodo == st.st_ino;
+        return m_db && m_ruta == rutaAbsoluta && m_archivo == archivo;
     }
 
     void CierraSinCerrojo()
     {
         if (!m_db)
             return;
-        // The last close folds the log in and deletes it by its name. When
-        // another file has taken the path, that name is the new file's log,
-        // which must be left alone; the old file keeps its log beside it.
-        struct stat st
-        {
-        };
-        if (::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || st.st_dev != m_dispositivo ||
-            st.st_ino != m_nodo)
-            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // The last close folds the log into the file and deletes it by its
+        // name, but SQLite skips that once another file has taken the path:
+        // the name may be the new file's log by then, to be left alone. While
+        // it is still this file's own log, it is folded in here through this
+        // file's own descriptor and emptied, so that the new file is never
+        // read through the old file's pages.
+        if (!(IdentidadArchivo::DeRuta(m_ruta) == m_archivo)) {
+            if (IdentidadArchivo::DeRuta(m_ruta + QStringLiteral("-wal")) == m_log)
+                sqlite3_exec(m_db, "pragma wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            else
+                sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         m_ruta.clear();
@@ -115,8 +121,8 @@ private:
     std::mutex m_mutex;
     sqlite3* m_db = nullptr;
     QString m_ruta;
-    dev_t m_dispositivo = 0;
-    ino_t m_nodo = 0;
+    IdentidadArchivo m_archivo;
+    IdentidadArchivo m_log;
 };
 
 ConexionEnReposo& EnReposo()
@@ -157,6 +163,73 @@ SinAsegurar& PendientesDeAsegurar()
     return s;
 }
 
+// The files a collection run holds its local database to, by their paths.
+class ArchivosDeLaCorrida
+{
+public:
+    void Empieza()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_activa = true;
+        m_notados.clear();
+        m_reemplazada = false;
+    }
+    void Termina()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        m_activa = false;
+        m_notados.clear();
+    }
+    bool Reemplazada()
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        return m_reemplazada;
+    }
+    // False when the run noted another file at this path. The run's store
+    // notes the file it opens first.
+    bool Admite(const QString& rutaAbsoluta, const IdentidadArchivo& archivo, bool almacen)
+    {
+        const std::lock_guard<std::mutex> cerrojo(m_mutex);
+        if (!m_activa)
+            return true;
+        const auto notado = m_notados.constFind(rutaAbsoluta);
+        if (notado == m_notados.cend()) {
+            if (almacen)
+                m_notados.insert(rutaAbsoluta, archivo);
+            return true;
+        }
+        if (*notado == archivo)
+            return true;
+        m_reemplazada = true;
+        return false;
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_activa = false;
+    QHash<QString, IdentidadArchivo> m_notados;
+    bool m_reemplazada = false;
+};
+
+ArchivosDeLaCorrida& DeLaCorrida()
+{
+    static ArchivosDeLaCorrida a;
+    return a;
+}
+
+// Whether the file at the path may be opened as the local database: the one
+// place that compares what a path names with the file it must be.
+Fallo CompruebaIdentidad(const QString& rutaAbsoluta, const IdentidadArchivo& archivo, ConexionLocal::Commit commit)
+{
+    if (DeLaCorrida().Admite(rutaAbsoluta, archivo, commit == ConexionLocal::Commit::SinEsperarDisco))
+        return {};
+    // Let go of the old file now: its own log is folded into it and deleted,
+    // so that the file now at the path is never read through it.
+    EnReposo().Suelta();
+    return Fallo::de(Fallo::Generico, QStringLiteral("La base de datos local fue reemplazada por otro archivo durante "
+                                                     "la corrida: no se graba en ella hasta la proxima corrida."));
+}
+
 // Files delivered before the person lookup had its index get it the first time
 // the program opens them. Only speed depends on it, so a file that refuses it
 // (read-only, busy) is used as it is.
@@ -171,6 +244,21 @@ void CreaIndicesQueFaltan(const QSqlDatabase& db)
 void SueltaBaseLocalEnReposo()
 {
     EnReposo().Suelta();
+}
+
+BaseLocalDeLaCorrida::BaseLocalDeLaCorrida()
+{
+    DeLaCorrida().Empieza();
+}
+
+BaseLocalDeLaCorrida::~BaseLocalDeLaCorrida()
+{
+    DeLaCorrida().Termina();
+}
+
+bool BaseLocalDeLaCorrida::Reemplazada() const
+{
+    return DeLaCorrida().Reemplazada();
 }
 
 ConexionLocal::ConexionLocal(QString ruta, Commit commit) : m_ruta(std::move(ruta)), m_commit(commit) {}
@@ -190,8 +278,11 @@ Fallo ConexionLocal::Abre()
     if (m_ruta.isEmpty() || ::stat(QFile::encodeName(m_ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra el archivo de base de datos."));
     const QString absoluta = QFileInfo(m_ruta).absoluteFilePath();
+    const IdentidadArchivo archivo{st.st_dev, st.st_ino, true};
+    if (Fallo f = CompruebaIdentidad(absoluta, archivo, m_commit))
+        return f;
     // A file the process holds is in the log's mode already; the mode stays with the file.
-    const bool enModoLog = EnReposo().Sostenida(absoluta, st);
+    const bool enModoLog = EnReposo().Sostenida(absoluta, archivo);
 
     if (!m_sql.Abre(QStringLiteral("local"),
                     {.driver = QStringLiteral("QSQLITE"),
@@ -215,7 +306,7 @@ Fallo ConexionLocal::Abre()
     // Closed only once the handles above are gone, or QtSql keeps the connection.
     if (sonda)
         Cierra();
-    else if (!enModoLog && EnReposo().Sostiene(absoluta, st))
+    else if (!enModoLog && EnReposo().Sostiene(absoluta, archivo))
         CreaIndicesQueFaltan(Db());
     return sonda;
 }

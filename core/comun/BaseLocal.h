@@ -42,6 +42,24 @@ private:
     ConexionSql m_sql;
 };
 
+// For the life of a collection run, the local database is the file that the
+// run's first store opened, by device and inode. Every later open of that
+// path in the run, the sync before a clear included, is refused while another
+// file stands there (a backup renamed onto it, say): nothing more of the run
+// goes into that file, and the old file's log is never paired with it. One
+// run at a time.
+class BaseLocalDeLaCorrida
+{
+public:
+    BaseLocalDeLaCorrida();
+    ~BaseLocalDeLaCorrida();
+    BaseLocalDeLaCorrida(const BaseLocalDeLaCorrida&) = delete;
+    BaseLocalDeLaCorrida& operator=(const BaseLocalDeLaCorrida&) = delete;
+
+    // An open of this run found another file at the path.
+    bool Reemplazada() const;
+};
+
 // Takes down to the disk whatever connections that commit without waiting for
 // it have committed so far, in every file they wrote to. Nothing to do (and
 // no failure) when there was none since the last time.

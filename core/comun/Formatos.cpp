@@ -150,4 +150,9 @@ QString De1252(const QByteArray& bytes)
     return out;
 }
 
+qsizetype LargoMarcaUtf8(const QByteArray& inicio)
+{
+    return inicio.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 } // namespace Formatos

@@ -31,4 +31,8 @@ double NumeroInicial(const QString& texto);
 QByteArray A1252(const QString& texto);
 QString De1252(const QByteArray& bytes);
 
+// How many bytes a UTF-8 byte-order mark takes at the start of a file's bytes:
+// 3, or 0 without one. Editors add it; it is never part of the first item.
+qsizetype LargoMarcaUtf8(const QByteArray& inicio);
+
 } // namespace Formatos

@@ -410,6 +410,26 @@ QList<Item> ItemsDelArchivo(const QString& texto)
     return items;
 }
 
+// A NUL in a key or a value is a damaged file: read on, it would cut a path
+// where the system takes it, or hide a key in silence. The box shows the NULs
+// as "<NUL>", and only the key of a setting that holds a password.
+Fallo FalloDeNul(const Item& it, LineaConfiguracion* donde)
+{
+    const QChar nul(u'\0');
+    if (donde) {
+        QString visible = it.texto;
+        visible.replace(nul, QStringLiteral("<NUL>"));
+        const QString sinNul = QString(it.texto).remove(nul);
+        for (const Clave& c : Claves)
+            if (c.nombre && c.sello != Sello::Ninguno && sinNul.startsWith(QLatin1String(c.nombre)))
+                visible = QLatin1String(c.nombre);
+        // A quoted item may run over several lines: the NUL's own one counts.
+        const int linea = it.linea + int(it.texto.left(it.texto.indexOf(nul)).count(QLatin1Char('\n')));
+        *donde = {linea, visible};
+    }
+    return Fallo::de(ErrorEjecucion::ErrorDeAcceso, QStringLiteral("La linea tiene un caracter nulo."));
+}
+
 bool EsVerdadero(const QVariant& v)
 {
     if (v.isNull())
@@ -573,9 +593,12 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConf
     if (!f.open(QIODevice::ReadOnly))
         return Fallo::de(ErrorEjecucion::ArchivoNoEncontrado,
                          QStringLiteral("No se pudo leer Quorvik.dat: %1").arg(f.errorString()));
-    const QList<Item> items = ItemsDelArchivo(Formatos::De1252(f.readAll()));
+    const QByteArray bytes = f.readAll();
+    const QList<Item> items = ItemsDelArchivo(Formatos::De1252(bytes.mid(Formatos::LargoMarcaUtf8(bytes))));
     for (const Item& it : items) {
         const QString& item = it.texto;
+        if (item.contains(QChar(u'\0')))
+            return FalloDeNul(it, donde);
         // Only the first "=" separates: connection texts hold more of them.
         const qsizetype igual = item.indexOf(QLatin1Char('='));
         const Clave* c = BuscaClave(igual < 0 ? item : item.left(igual));

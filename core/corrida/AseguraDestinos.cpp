@@ -2,6 +2,8 @@
 
 #include "comun/BaseLocal.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/IdentidadArchivo.h"
+#include "comun/Numeros.h"
 #include "comun/RotaArchivo.h"
 #include "comun/SincronizaArchivo.h"
 #include "configuracion/Configuracion.h"
@@ -23,6 +25,14 @@ Fallo AseguraTexto(ContextoCorrida& ctx, const QString& archivoReloj)
     if (ctx.exportacion.isOpen()) {
         if (Fallo f = SincronizaArchivo(ctx.exportacion))
             return f;
+        // A consumer that takes the file away by rename, and a new one made in
+        // its place: what the run wrote is in the file taken, not at the path.
+        const IdentidadArchivo enRuta = IdentidadArchivo::DeRuta(ctx.exportacion.fileName());
+        if (enRuta.valida && !(enRuta == IdentidadArchivo::DeDescriptor(ctx.exportacion.handle())))
+            return Fallo::de(
+                ErrorEjecucion::ErrorDeAcceso,
+                QStringLiteral("El archivo ") + ctx.exportacion.fileName() +
+                    QStringLiteral(" fue reemplazado durante la corrida: lo grabado quedo en el anterior"));
         // A file begun anew by the rotation is only there once its folder entry is.
         if (Fallo f = SincronizaArchivo(ctx.exportacion.fileName()))
             return f;

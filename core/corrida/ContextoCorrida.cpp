@@ -2,6 +2,7 @@
 
 #include "configuracion/Configuracion.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/DialogosEnEspera.h"
 #include "corrida/VentanaCorrida.h"
 #include "destinos/DestinoVeltra.h"
 
@@ -51,4 +52,20 @@ void ContextoCorrida::CierraConexiones()
     SueltaSentenciasVeltra(ConexionVX.Db());
     ConexionVX.Cierra();
     ConexionQ73.Cierra();
+}
+
+Fallo ContextoCorrida::GrabaConfiguracion(DialogosEnEspera& cajas)
+{
+    if (!dep.grabaConfiguracion)
+        return {};
+    const qsizetype antes = cajas.Textos().size();
+    const Fallo f = dep.grabaConfiguracion(cajas);
+    for (const QString& texto : cajas.Textos().mid(antes))
+        log.LineaSimple(QStringLiteral("    - No se pudo grabar la configuracion en la base local: ") + texto);
+    return f;
+}
+
+QString ContextoCorrida::Detencion() const
+{
+    return dep.detencion ? dep.detencion() : QString();
 }

@@ -8,6 +8,8 @@
 #include "corrida/AseguraDestinos.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/Detencion.h"
+#include "corrida/DialogosEnEspera.h"
 #include "corrida/FabricaConexiones.h"
 #include "corrida/ManejadorFallos.h"
 #include "corrida/OrigenAtt2000.h"
@@ -167,9 +169,10 @@ bool Cierra(ContextoCorrida& ctx)
     if (ctx.cfg.LinkTXT != 0)
         ctx.CierraExportacion();
     ctx.CierraConexiones();
-    if (!ctx.dep.grabaConfiguracion)
-        return true;
-    return Sigue(ctx, ctx.dep.grabaConfiguracion());
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    const bool sigue = Sigue(ctx, ctx.GrabaConfiguracion(cajas));
+    cajas.Muestra();
+    return sigue;
 }
 
 void Aborta(ContextoCorrida& ctx)
@@ -213,12 +216,16 @@ void EjecutaComunicacion(DependenciasCorrida& dep)
         Termina(ctx);
         return;
     }
-    Despacha(ctx);
+    if (ctx.Detencion().isEmpty())
+        Despacha(ctx);
     if (ctx.Detenida) {
         Aborta(ctx);
         Termina(ctx);
         return;
     }
     Cierra(ctx);
+    // A stop signal ended the run where it was safe: the log ends saying so.
+    if (const QString senal = ctx.Detencion(); !senal.isEmpty())
+        ctx.log.LineaFechada(TextoDetencion(senal));
     Termina(ctx);
 }

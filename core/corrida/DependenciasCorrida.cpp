@@ -6,8 +6,8 @@
 DependenciasCorrida DependenciasDelPrograma(EstadoPrograma& estado, VentanaCorrida& ventana, Dialogos& dialogos,
                                             const FuenteTiempo& tiempo, FabricaConexiones& fabrica)
 {
-    auto graba = [&estado, &dialogos] { return GrabaConfiguracion(estado.cfg, estado.carpetaPrograma, dialogos); };
+    auto graba = [&estado](Dialogos& cajas) { return GrabaConfiguracion(estado.cfg, estado.carpetaPrograma, cajas); };
     const QString dsn = estado.NombreDSN.isEmpty() ? QStringLiteral("Quorvik") : estado.NombreDSN;
     return DependenciasCorrida{estado.cfg,           estado.carpetaPrograma, ventana, dialogos, tiempo, fabrica,
-                               estado.Registradores, EscritoresReales(),     graba,   Espera,   dsn};
+                               estado.Registradores, EscritoresReales(),     graba,   Espera,   dsn,    {}};
 }

@@ -26,11 +26,15 @@ struct DependenciasCorrida
     // Where the clocks origin loads registradores.
     TablaRegistradores& registradores;
     EscritoresCorrida escritores;
-    // Saves the settings (file and cfgcomunicacion). Empty: nothing is saved.
-    std::function<Fallo()> grabaConfiguracion;
+    // Saves the settings (file and cfgcomunicacion), raising its boxes on the
+    // dialogs it is given. Empty: nothing is saved.
+    std::function<Fallo(Dialogos&)> grabaConfiguracion;
     std::function<void(qint16)> espera = Espera;
     // The ODBC data source of the ATT2000 database.
     QString NombreDSN = QStringLiteral("Quorvik");
+    // The name of the stop signal the program took ("SIGTERM"), empty while
+    // none came: the run then ends at its next safe point. Empty: never.
+    std::function<QString()> detencion;
 };
 
 struct EstadoPrograma;

@@ -41,8 +41,7 @@ qint16 EntregaLocal(ContextoCorrida& ctx, Fichada& f)
     ctx.entorno.falloEscritura = false;
     const qint16 r = escribe(f, ctx.entorno);
     AnotaFallo(ctx, ctx.FallosLocal, r);
-    // The counter is 16-bit; past its top it stays there rather than wrapping.
-    if (r != 0 && ctx.CuentaLocal < 32767)
+    if (r != 0)
         ++ctx.CuentaLocal;
     return r;
 }

@@ -8,6 +8,7 @@
 #include "configuracion/Configuracion.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/DialogosEnEspera.h"
 #include "corrida/EntregaFichada.h"
 #include "corrida/ManejadorFallos.h"
 #include "corrida/VentanaCorrida.h"
@@ -90,11 +91,25 @@ QString DecimalGeneral(double v)
     return v == double(qint64(v)) ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
 }
 
+// The failures of the destinations that must hold every row: the export when
+// it is linked, and each other one whose borrar flag is 1. A duplicate or an
+// invalid record they skip on purpose is no failure.
+qint32 FallosQueRetienen(const ContextoCorrida& ctx)
+{
+    const Configuracion& cfg = ctx.cfg;
+    return (cfg.LinkTXT != 0 ? ctx.FallosTexto : 0) + (cfg.borrarORVO == 1 ? ctx.FallosOrvo : 0) +
+           (cfg.borrarVX == 1 ? ctx.FallosVX : 0) + (cfg.borrarQ73 == 1 ? ctx.FallosQ73 : 0);
+}
+
 // Delivers every row of the open query; false when the handler stopped the run.
+// LastLogId moves only past rows that reached every destination that must
+// hold them: this origin's twin of a clock's clear. The rows after the first
+// that did not are still delivered, and read again by the next run.
 bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
 {
     bool hayFilas = false;
     QString ultimoLogId;
+    bool retenida = false; // a row did not reach a destination that must hold it
     while (q.next()) {
         if (!hayFilas) {
             hayFilas = true;
@@ -103,7 +118,8 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
         const QString logId = Entero(q.value(5));
         const QString fechaHora = FechaHoraDeCheckTime(q.value(2));
         const QString tarjeta = ComoTexto(q.value(1));
-        if (!logId.isEmpty())
+        const QString previo = ultimoLogId;
+        if (!logId.isEmpty() && !retenida)
             ultimoLogId = logId;
         if (fechaHora.isEmpty() || tarjeta.trimmed().isEmpty() || logId.isEmpty()) {
             // A row without a moment or a card is no punch; it is named and passed over.
@@ -117,9 +133,17 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
         ++ctx.Leidas;
         Fichada f =
             ArmaFichada(fechaHora, tarjeta, ComoTexto(q.value(4)), q.value(3).toString(), ctx.cfg.DigitosTarjeta);
+        const qint32 fallosAntes = FallosQueRetienen(ctx);
         EntregaADestinos(ctx, f);
         if (ctx.Detenida)
             return false;
+        if (!retenida && FallosQueRetienen(ctx) > fallosAntes) {
+            retenida = true;
+            ultimoLogId = previo;
+            ctx.log.LineaSimple(QStringLiteral("  > Desde BD. La fila LogId= ") + logId +
+                                QStringLiteral(" no se pudo grabar en todos los destinos: la proxima corrida vuelve a "
+                                               "leer desde ella"));
+        }
     }
     if (q.lastError().isValid() && ManejaFallo(ctx, FalloSql(q.lastError())) == TrasFallo::Detiene)
         return false;
@@ -129,9 +153,10 @@ bool ProcesaFilas(ContextoCorrida& ctx, QSqlQuery& q)
         ctx.cfg.LastLogId = ultimoLogId;
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaSimple(QStringLiteral("  > Termina con LogId= ") + ctx.cfg.LastLogId);
-    if (ctx.dep.grabaConfiguracion && ManejaFallo(ctx, ctx.dep.grabaConfiguracion()) == TrasFallo::Detiene)
-        return false;
-    return true;
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    const bool sigue = ManejaFallo(ctx, ctx.GrabaConfiguracion(cajas)) == TrasFallo::Sigue;
+    cajas.Muestra();
+    return sigue;
 }
 
 // Opens the data source, runs the query and delivers; false when the run must stop.

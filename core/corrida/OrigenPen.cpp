@@ -21,6 +21,17 @@
 
 namespace {
 
+// The longest card, clock number or event a punch may carry. The narrowest
+// destination of the three sets it: Veltra Control compares and stores the
+// card and the clock number in columns of 30 characters, which refuse a longer
+// value; the local store, the export and Q73Win take these texts whole, and
+// Orvo and Q73Win take the card as a number. Clocks and the ATT2000 database
+// give at most 24 characters, so only a damaged file goes past it.
+constexpr qsizetype LargoMaximoCampo = 30;
+
+// A rejected item goes to the log whole only when it is short.
+constexpr qsizetype LargoItemEnLog = 80;
+
 // The items of one line as list input reads them: a quoted item runs to its
 // closing quote (quotes dropped, anything up to the next comma ignored); any
 // other item runs to the next comma or the end of the line.
@@ -74,9 +85,27 @@ bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
     // The blanks that pad the card in some exports are not part of the number.
     f.tarjeta = campos[0].trimmed();
     const QString reloj = campos[2].trimmed();
-    f.registrador = SoloDigitos(reloj) ? reloj.rightJustified(3, QLatin1Char('0')) : campos[2];
+    // The clock is a number: its value goes out, so "0001" is clock 001 like "1".
+    f.registrador = SoloDigitos(reloj) ? NumeroConCeros(reloj, 3) : campos[2];
     f.evento = campos[3];
+    for (const auto& [nombre, valor] :
+         {std::pair{"tarjeta", &f.tarjeta}, std::pair{"reloj", &f.registrador}, std::pair{"evento", &f.evento}}) {
+        if (valor->size() > LargoMaximoCampo) {
+            motivo = QStringLiteral("%1 de mas de %2 caracteres").arg(QLatin1String(nombre)).arg(LargoMaximoCampo);
+            return false;
+        }
+    }
     return true;
+}
+
+// The log line of a rejected item: a long one is cut, with its length.
+QString LineaOmitida(qint32 numeroLinea, const QString& motivo, const QString& item)
+{
+    const QString linea = QStringLiteral("    - Se omite un registro de la linea %1 del archivo PEN (%2): \"%3\"");
+    if (item.size() <= LargoItemEnLog)
+        return linea.arg(numeroLinea).arg(motivo, item);
+    return linea.arg(numeroLinea).arg(motivo, item.left(LargoItemEnLog) + QStringLiteral("...")) +
+           QStringLiteral(" (%1 caracteres)").arg(item.size());
 }
 
 // A PEN file that is not there says so, rather than a general access failure.
@@ -90,7 +119,9 @@ Fallo FalloAbrirPen(const QFile& archivo)
 
 // The file's lines one at a time, ended by CR, LF or CR LF alike, as the
 // programs that write these files use any of the three. Only a block of the
-// file is held at a time.
+// file is held at a time, beside the line being read; each byte is looked at
+// once, however long the line. A UTF-8 byte-order mark at the start is no
+// part of the first card.
 class LectorLineas
 {
 public:
@@ -105,9 +136,10 @@ public:
                     ++m_pos;
                 m_saltaLF = false;
             }
-            qsizetype i = m_pos;
+            qsizetype i = qMax(m_pos, m_visto);
             while (i < m_buf.size() && m_buf[i] != '\r' && m_buf[i] != '\n')
                 ++i;
+            m_visto = i;
             if (i < m_buf.size()) {
                 linea = m_buf.mid(m_pos, i - m_pos);
                 m_saltaLF = m_buf[i] == '\r';
@@ -122,6 +154,7 @@ public:
                 return true;
             }
             m_buf.remove(0, m_pos);
+            m_visto -= m_pos;
             m_pos = 0;
             const QByteArray bloque = m_d.read(kBloque);
             if (bloque.isEmpty()) {
@@ -131,6 +164,10 @@ public:
                     return false;
             }
             m_buf += bloque;
+            if (m_inicio) {
+                m_inicio = false;
+                m_pos = Formatos::LargoMarcaUtf8(m_buf);
+            }
         }
     }
 
@@ -141,6 +178,8 @@ private:
     QIODevice& m_d;
     QByteArray m_buf;
     qsizetype m_pos = 0;
+    qsizetype m_visto = 0;  // where the search for the line's end goes on
+    bool m_inicio = true;   // no block read yet
     bool m_saltaLF = false; // the last line ended in CR: an LF right after it belongs to it
     bool m_fin = false;
     bool m_fallo = false;
@@ -157,10 +196,7 @@ void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
             Fichada f;
             QString motivo;
             if (!ArmaFichadaPen(item, f, motivo)) {
-                ctx.log.LineaSimple(
-                    QStringLiteral("    - Se omite un registro de la linea %1 del archivo PEN (%2): \"%3\"")
-                        .arg(numeroLinea)
-                        .arg(motivo, item));
+                ctx.log.LineaSimple(LineaOmitida(numeroLinea, motivo, item));
                 continue;
             }
             ++ctx.Leidas;

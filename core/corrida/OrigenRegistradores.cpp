@@ -9,12 +9,14 @@
 #include "corrida/AseguraDestinos.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
+#include "corrida/DialogosEnEspera.h"
 #include "corrida/EntregaFichada.h"
 #include "corrida/ManejadorFallos.h"
 #include "corrida/VentanaCorrida.h"
 #include "destinos/Fichada.h"
 #include "registradores/CargaRegistradores.h"
 #include "reloj/ControlReloj.h"
+#include "reloj/RegistradorQuieto.h"
 #include "reloj/SesionRegistrador.h"
 
 #include <QCoreApplication>
@@ -43,12 +45,21 @@ void AtiendeVentana()
 }
 
 // While the clocks are read, every wait on a clock pumps as each punch does,
-// so a long transfer before the first punch does not hold the window.
+// so a long transfer before the first punch does not hold the window; a stop
+// signal taken meanwhile gives the wait up, and the clock is let go.
 class AtencionDuranteLaLectura
 {
 public:
-    explicit AtencionDuranteLaLectura(ControlReloj& reloj) : m_reloj(reloj) { m_reloj.FijaAtencion(AtiendeVentana); }
-    ~AtencionDuranteLaLectura() { m_reloj.FijaAtencion({}); }
+    AtencionDuranteLaLectura(ControlReloj& reloj, std::function<bool()> interrumpe) : m_reloj(reloj)
+    {
+        m_reloj.FijaAtencion(AtiendeVentana);
+        m_reloj.FijaInterrupcion(std::move(interrumpe));
+    }
+    ~AtencionDuranteLaLectura()
+    {
+        m_reloj.FijaAtencion({});
+        m_reloj.FijaInterrupcion({});
+    }
     AtencionDuranteLaLectura(const AtencionDuranteLaLectura&) = delete;
     AtencionDuranteLaLectura& operator=(const AtencionDuranteLaLectura&) = delete;
 
@@ -151,6 +162,9 @@ void DescargaFichadas(ContextoCorrida& ctx, ControlReloj& reloj, const Registrad
         ctx.log.LineaFechada(familia.recibe);
         Fichada f = ArmaFichada(fechaHora, tarjeta, r.rel_numero, evento, ctx.cfg.DigitosTarjeta);
         EntregaFichada(ctx, familia, f, archivoReloj);
+        // A stop signal: what is not delivered yet stays on the clock.
+        if (!ctx.Detencion().isEmpty())
+            break;
     }
     ctx.log.LineaFechada(QStringLiteral(" >> fin ciclo descarga de fichadas"));
     if (r.rel_modelo == ModeloByN && reloj.UltimoFallo().numero == ErrorEjecucion::TiposNoCoinciden) {
@@ -198,7 +212,9 @@ bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, bo
 
 // The clock can only clear everything it holds, so it is cleared only once
 // what it gave is on disk in every destination, and only if it still holds
-// exactly what was read: a punch taken meanwhile would go with the rest.
+// exactly what was read: a punch taken meanwhile would go with the rest. It is
+// held still from the recount to the count after the clear, so that nothing
+// can land in between; people punch again as soon as it is enabled.
 void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, qint32 maquina)
 {
     qint32 numero = 0;
@@ -209,6 +225,13 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
     if (const NoAsegurado n = AseguraDestinos(ctx, r.rel_archivo)) {
         ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar ") +
                             n.destino + QStringLiteral(": ") + TextoFallo(n.fallo));
+        return;
+    }
+    const RegistradorQuieto quieto(reloj, maquina);
+    if (!quieto.Quieto()) {
+        ctx.log.LineaSimple(
+            QStringLiteral("    - No se borraron las registraciones por que no se pudo deshabilitar el registrador: ") +
+            Motivo(reloj));
         return;
     }
     qint32 ahora = 0;
@@ -224,7 +247,19 @@ void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registra
                                 .arg(ahora));
         return;
     }
-    if (reloj.BorraFichadas(numero))
+    if (!reloj.BorraFichadas(numero))
+        return;
+    // A clock may answer the clear and keep its punches: only its own count says.
+    qint32 quedan = 0;
+    if (!reloj.LeeEstado(maquina, ContadorFichadas, quedan))
+        ctx.log.LineaSimple(
+            QStringLiteral("    - El registrador informo el borrado pero no se pudo volver a contar sus "
+                           "registraciones: ") +
+            Motivo(reloj));
+    else if (quedan != 0)
+        ctx.log.LineaSimple(
+            QStringLiteral("    - El registrador informo el borrado pero aun tiene %1 registraciones").arg(quedan));
+    else
         ctx.log.LineaSimple(QStringLiteral("    - Borrado de registraciones exitoso"));
 }
 
@@ -256,7 +291,11 @@ void ReglaDeBorrado(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador
     if (ctx.Leidas > 0 && ctx.Leidas == totalAlmacenado) {
         // The local table is the program's own record of every punch: one it
         // failed to store (not a duplicate it skipped) must stay on the clock.
-        if (ctx.FallosLocal > 0) {
+        if (ctx.baseLocal.Reemplazada()) {
+            ctx.PuedeBorrar = false;
+            ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que la base local "
+                                               "quorvik.mdb fue reemplazada por otro archivo durante la corrida"));
+        } else if (ctx.FallosLocal > 0) {
             ctx.PuedeBorrar = false;
             ctx.log.LineaSimple(QStringLiteral("    - No se borraron las registraciones por que no se pudieron grabar "
                                                "%1 de %2 en la base local quorvik.mdb")
@@ -280,7 +319,8 @@ void ReglaDeBorrado(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador
             ctx.PuedeBorrar = false;
         }
     }
-    if (ctx.Leidas > 0 && ctx.PuedeBorrar)
+    // After a stop signal nothing is cleared: the clock is let go at once.
+    if (ctx.Leidas > 0 && ctx.PuedeBorrar && ctx.Detencion().isEmpty())
         BorraSiSigueIgual(ctx, reloj, r, maquina);
 }
 
@@ -345,11 +385,20 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
         ctx.PuedeBorrar = false;
         ctx.log.LineaSimple(QStringLiteral("    - No se pudieron leer las fichadas del registrador: ") + Motivo(reloj));
     }
+    if (!ctx.Detencion().isEmpty()) {
+        ctx.log.LineaFechada(QStringLiteral(" > Desconectado del registrador"));
+        sesion.Desconecta();
+        return TrasReloj::Termina;
+    }
 
     ctx.cfg.LastDate = Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora());
     ctx.log.LineaFechada(QStringLiteral(" grabando datos de ultima lectura en archivo cfg"));
-    if (ctx.dep.grabaConfiguracion && ManejaFallo(ctx, ctx.dep.grabaConfiguracion()) == TrasFallo::Detiene) {
+    // A box would keep the session open behind it for as long as nobody looks:
+    // what the save has to say waits until the clock is let go.
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    if (ManejaFallo(ctx, ctx.GrabaConfiguracion(cajas)) == TrasFallo::Detiene) {
         sesion.Desconecta();
+        cajas.Muestra();
         return TrasReloj::Termina;
     }
     const QString resultados = QStringLiteral("Leidas: %1. VX: %2. Txt: %3. Local: %4")
@@ -364,10 +413,11 @@ TrasReloj LeeRegistrador(ContextoCorrida& ctx, ControlReloj& reloj, const Regist
     ctx.log.LineaSimple(QStringLiteral("    - Resultados: ") + resultados);
 
     ReglaDeBorrado(ctx, reloj, r, maquina, totalAlmacenado);
-    if (ctx.cfg.ActualizarFechaHora == 1)
+    if (ctx.cfg.ActualizarFechaHora == 1 && ctx.Detencion().isEmpty())
         FijaHora(ctx, reloj, r);
     ctx.log.LineaFechada(QStringLiteral(" > Desconectado del registrador"));
     sesion.Desconecta();
+    cajas.Muestra();
     return TrasReloj::Sigue;
 }
 
@@ -378,7 +428,9 @@ void OrigenRegistradores(ContextoCorrida& ctx)
     ctx.log.LineaFechada(QStringLiteral(" >> origen registradores"));
     ctx.Anuncia(QStringLiteral("Leyendo informacion de registradores..."));
     TablaRegistradores& tabla = ctx.dep.registradores;
-    const qint16 n = CargaRegistradores(ctx.cfg.DirQuorvikBD, ctx.dep.dialogos, tabla);
+    // The loader's box comes once the log says what failed.
+    DialogosEnEspera cajas(ctx.dep.dialogos);
+    const qint16 n = CargaRegistradores(ctx.cfg.DirQuorvikBD, cajas, tabla);
     if (n == 0) {
         ctx.ventana.FijaLblInfo(QStringLiteral("No hay registradores para leer. Verifique."));
         ctx.log.LineaSimple(QStringLiteral("    - No hay registradores para leer."));
@@ -389,18 +441,19 @@ void OrigenRegistradores(ContextoCorrida& ctx)
         ctx.ventana.FijaLblInfo(QStringLiteral("No se pudo leer la informacion de los registradores. Verifique."));
         ctx.log.LineaSimple(QStringLiteral(
             "    - No se pudo leer la informacion de los registradores. Verifique el archivo registradores.dat"));
+        cajas.Muestra();
         return;
     }
     // The clock window may load the table again while the download pumps
     // events; the run keeps to the clocks as they were when it began.
     const QList<Registrador> relojes(tabla.begin() + 1, tabla.begin() + 1 + n);
     ControlReloj& reloj = ctx.ventana.CZKEM1();
-    const AtencionDuranteLaLectura atencion(reloj);
+    const AtencionDuranteLaLectura atencion(reloj, [&ctx] { return !ctx.Detencion().isEmpty(); });
     for (const Registrador& r : relojes) {
         ctx.PuedeBorrar = true;
         if (r.rel_activo != 1)
             continue;
-        if (LeeRegistrador(ctx, reloj, r) == TrasReloj::Termina)
+        if (!ctx.Detencion().isEmpty() || LeeRegistrador(ctx, reloj, r) == TrasReloj::Termina)
             return;
     }
     ctx.log.LineaSimple(QStringLiteral("    - Fin del proceso. ") + Formatos::FechaHoraGeneral(ctx.dep.tiempo.Ahora()));

@@ -124,7 +124,8 @@ qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, Entorno
         e.log.LineaSimple(QStringLiteral(
             " >> Este problema se debe a que esta bajando con un modelo de reloj incorrecto, o tiene problemas de "
             "compatibilidad con el paquete de librerias. Este ultimo caso, es por tener instalado Att2008"));
-        e.falloEscritura = true;
+        // Refused, not failed: no later try could write such a record. A clock
+        // that gave it is still kept from its clear by the answer 0.
         return 0;
     }
     // A format the panel cannot set writes nothing, so it must not count as

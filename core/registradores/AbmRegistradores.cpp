@@ -34,16 +34,12 @@ bool EsClave(const QString& idreloj, qlonglong& clave)
     return ok && clave > 0;
 }
 
-Fallo DescripcionOcupada(const QSqlDatabase& db, const Registrador& r, bool nuevo, bool& ocupada)
+Fallo DescripcionOcupada(const QSqlDatabase& db, const Registrador& r, bool& ocupada)
 {
     QSqlQuery q(db);
-    if (Fallo f = Prepara(q, nuevo ? QStringLiteral("SELECT count(*) FROM registradores WHERE rel_descripcion = ?")
-                                   : QStringLiteral("SELECT count(*) FROM registradores WHERE rel_descripcion = ? "
-                                                    "AND idreloj <> ?")))
+    if (Fallo f = Prepara(q, QStringLiteral("SELECT count(*) FROM registradores WHERE rel_descripcion = ?")))
         return f;
     q.addBindValue(r.rel_descripcion);
-    if (!nuevo)
-        q.addBindValue(r.idreloj.trimmed().toLongLong());
     if (Fallo f = Ejecuta(q))
         return f;
     ocupada = q.next() && q.value(0).toLongLong() > 0;
@@ -70,9 +66,14 @@ Fallo GrabaEn(const QSqlDatabase& db, Registrador& r, bool nuevo, Grabacion& res
     QVariant velocidad;
     if (Fallo f = Velocidad(r.rel_velocidad, velocidad))
         return f;
+    // Only a new clock's description is checked. An existing one is saved as
+    // shown, even under another clock's description: every reader picks a
+    // clock by its idreloj, never by its description.
     bool ocupada = false;
-    if (Fallo f = DescripcionOcupada(db, r, nuevo, ocupada))
-        return f;
+    if (nuevo) {
+        if (Fallo f = DescripcionOcupada(db, r, ocupada))
+            return f;
+    }
     if (ocupada) {
         resultado = Grabacion::DescripcionDuplicada;
         return {};

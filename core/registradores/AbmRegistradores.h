@@ -27,12 +27,12 @@ enum class Grabacion
 {
     Insertado,
     Actualizado,
-    DescripcionDuplicada // nothing written
+    DescripcionDuplicada // a new clock only; nothing written
 };
 
-// Inserts the clock when `nuevo`, else updates the row of its idreloj. Either
-// way a description that another row holds is refused. An insert gives the
-// clock its new idreloj.
+// Inserts the clock when `nuevo`, else updates the row of its idreloj. A new
+// clock whose description another row holds is refused; an update writes the
+// row as given. An insert gives the clock its new idreloj.
 Fallo Graba(const QString& rutaBase, Registrador& r, bool nuevo, Grabacion& resultado);
 
 // Deletes the row of that idreloj; "-1", "0" or a text that is no key delete nothing.

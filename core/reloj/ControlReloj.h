@@ -35,6 +35,10 @@ public:
                                  qint32& anio, qint32& mes, qint32& dia, qint32& hora, qint32& minuto, qint32& segundo,
                                  qint32& codigoTrabajo) = 0;
     virtual bool BorraFichadas(qint32 maquina) = 0;
+    // A disabled clock takes no punch until it is enabled again (or until its
+    // own timeout, should the link drop), so its count holds still meanwhile.
+    virtual bool DeshabilitaRegistrador(qint32 maquina) = 0;
+    virtual bool HabilitaRegistrador(qint32 maquina) = 0;
     virtual bool BorraAdministradores(qint32 maquina) = 0;
     // Sets the clock to the computer's time.
     virtual bool FijaFechaHora(qint32 maquina) = 0;
@@ -75,6 +79,11 @@ public:
     // Called again and again while a call waits on the clock, so that a window
     // keeps answering; empty (the default) lets the calls block.
     virtual void FijaAtencion(std::function<void()> atiende) = 0;
+    // Asked after each attention: true gives up the wait and the call it
+    // belongs to (a bulk read left halfway answers false). Enabling the clock
+    // again and leaving it are never given up. Empty (the default): every wait
+    // runs its course.
+    virtual void FijaInterrupcion(std::function<bool()> interrumpe) = 0;
 
     virtual Fallo UltimoFallo() const = 0;
 };

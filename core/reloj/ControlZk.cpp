@@ -4,11 +4,13 @@
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
 #include "comun/Numeros.h"
+#include "reloj/AtencionPorTramos.h"
 #include "reloj/EnlaceFlujo.h"
 #include "reloj/EnlaceUdp.h"
 #include "reloj/ProtocoloZk.h"
 #include "reloj/SesionZk.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <algorithm>
 
@@ -29,6 +31,30 @@ quint64 TamanoEsperado(const QByteArray& tamanos, qsizetype posicion, int regist
 qint32 ComoNumero(const QString& texto)
 {
     return qint32(Numeros::InicialTruncadoAcotado(texto, Numeros::Rango32));
+}
+
+// 8-byte records carry only the clock's internal uid: the user list turns it
+// into the enrolment number. The first user with the punch's uid gives it, as a
+// scan of the list from its start always did; a uid no user has keeps its
+// digits. One pass over each list, so a clock with many users takes no longer
+// than its punches and users are long.
+void PoneEnrolamientos(QList<FichadaZk>& fichadas, const QList<UsuarioZk>& usuarios,
+                       const std::function<void()>& atiende)
+{
+    AtencionPorTramos atencion(atiende);
+    QHash<quint16, qsizetype> primeroPorUid;
+    primeroPorUid.reserve(usuarios.size());
+    for (qsizetype i = 0; i < usuarios.size(); ++i) {
+        if (!primeroPorUid.contains(usuarios[i].uid))
+            primeroPorUid.insert(usuarios[i].uid, i);
+        atencion.Paso();
+    }
+    for (FichadaZk& f : fichadas) {
+        const auto u = primeroPorUid.constFind(f.uid);
+        if (u != primeroPorUid.cend())
+            f.enrolamiento = usuarios[*u].enrolamiento;
+        atencion.Paso();
+    }
 }
 
 } // namespace
@@ -84,6 +110,7 @@ bool ControlZk::EstableceClaveComunicacion(qint32 clave)
 bool ControlZk::Inicia(std::unique_ptr<EnlaceZk> enlace)
 {
     enlace->FijaAtencion(m_atiende);
+    enlace->FijaInterrupcion(m_interrumpe);
     auto sesion = std::make_unique<SesionZk>(std::move(enlace), m_esperaMs);
     if (!sesion->Conecta(m_clave))
         return Falla(sesion->Error());
@@ -133,8 +160,11 @@ bool ControlZk::ConectaSerie(qint32 puerto, qint32 maquina, qint32 baudios)
 
 void ControlZk::Desconecta()
 {
-    if (m_sesion)
+    if (m_sesion) {
+        // Leaving is never given up: the clock would wait for us until its own timeout.
+        m_sesion->FijaInterrupcion({});
         m_sesion->Sale();
+    }
     m_sesion.reset();
     m_usuarios.reset();
     m_tamanoUsuario = 0;
@@ -167,9 +197,27 @@ bool ControlZk::Deshabilita()
     return true;
 }
 
-void ControlZk::Habilita()
+bool ControlZk::Habilita()
 {
-    m_sesion->OrdenOk(CmdHabilita);
+    // Never given up: a clock left disabled takes no punch until its own timeout.
+    m_sesion->FijaInterrupcion({});
+    const bool hecho = m_sesion->OrdenOk(CmdHabilita);
+    m_sesion->FijaInterrupcion(m_interrumpe);
+    return hecho;
+}
+
+bool ControlZk::DeshabilitaRegistrador(qint32 maquina)
+{
+    return Conectado() && Deshabilita();
+}
+
+bool ControlZk::HabilitaRegistrador(qint32 maquina)
+{
+    if (!Conectado())
+        return false;
+    if (!Habilita())
+        return FallaSesion(QStringLiteral("habilitar"));
+    return true;
 }
 
 bool ControlZk::LeeEstado(qint32 maquina, qint32 contador, qint32& valor)
@@ -221,18 +269,11 @@ bool ControlZk::PreparaLecturaFichadas(qint32 maquina)
         else if (tamano == 0)
             bien = Falla(
                 QStringLiteral("fichadas: %1 bytes no son %2 registros de un tamano conocido").arg(total).arg(cuenta));
-        else if (!DecodificaFichadas(datos.mid(4), tamano, fichadas))
+        else if (!DecodificaFichadas(datos.mid(4), tamano, fichadas, m_atiende))
             bien = Falla(QStringLiteral("fichadas: registros ilegibles"));
-        // 8-byte records carry only the clock's internal uid: the user list
-        // turns it into the enrolment number.
         if (bien && tamano == 8 && LeeU32(tamanos, PosUsuarios) > 0) {
             bien = LeeUsuarios(usuarios);
-            for (FichadaZk& f : fichadas)
-                for (const UsuarioZk& u : usuarios)
-                    if (u.uid == f.uid) {
-                        f.enrolamiento = u.enrolamiento;
-                        break;
-                    }
+            PoneEnrolamientos(fichadas, usuarios, m_atiende);
         }
     }
     Habilita();
@@ -324,7 +365,7 @@ bool ControlZk::LeeUsuarios(QList<UsuarioZk>& lista)
     if (total == 0 && cuenta == 0)
         return true;
     const int tamano = TamanoRegistro(total, cuenta, {28, 72});
-    if (tamano == 0 || !DecodificaUsuarios(datos.mid(4), tamano, lista))
+    if (tamano == 0 || !DecodificaUsuarios(datos.mid(4), tamano, lista, m_atiende))
         return Falla(
             QStringLiteral("usuarios: %1 bytes no son %2 registros de un tamano conocido").arg(total).arg(cuenta));
     m_tamanoUsuario = tamano;
@@ -615,6 +656,13 @@ void ControlZk::FijaAtencion(std::function<void()> atiende)
     m_atiende = std::move(atiende);
     if (m_sesion)
         m_sesion->FijaAtencion(m_atiende);
+}
+
+void ControlZk::FijaInterrupcion(std::function<bool()> interrumpe)
+{
+    m_interrumpe = std::move(interrumpe);
+    if (m_sesion)
+        m_sesion->FijaInterrupcion(m_interrumpe);
 }
 
 void ControlZk::FijaIndicadorTransferencia(bool activo)

@@ -48,6 +48,8 @@ public:
                          qint32& mes, qint32& dia, qint32& hora, qint32& minuto, qint32& segundo,
                          qint32& codigoTrabajo) override;
     bool BorraFichadas(qint32 maquina) override;
+    bool DeshabilitaRegistrador(qint32 maquina) override;
+    bool HabilitaRegistrador(qint32 maquina) override;
     bool BorraAdministradores(qint32 maquina) override;
     bool FijaFechaHora(qint32 maquina) override;
 
@@ -80,6 +82,7 @@ public:
 
     void FijaIndicadorTransferencia(bool activo) override;
     void FijaAtencion(std::function<void()> atiende) override;
+    void FijaInterrupcion(std::function<bool()> interrumpe) override;
 
     Fallo UltimoFallo() const override { return m_fallo; }
 
@@ -93,7 +96,7 @@ private:
     bool OrdenYRefresca(quint16 comando, const QByteArray& datos, const QString& paso);
     bool Tamanos(QByteArray& tamanos);
     bool Deshabilita();
-    void Habilita();
+    bool Habilita();
     // The clock's users; kept for the whole exchange while a transfer is on.
     bool Usuarios(QList<UsuarioZk>*& lista);
     bool LeeUsuarios(QList<UsuarioZk>& lista);
@@ -113,6 +116,7 @@ private:
     Red m_red = Red::Automatica;
     int m_esperaMs = 10000;
     std::function<void()> m_atiende;
+    std::function<bool()> m_interrumpe;
     quint32 m_clave = 0;
     std::unique_ptr<SesionZk> m_sesion;
     Fallo m_fallo;

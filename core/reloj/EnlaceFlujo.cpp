@@ -151,7 +151,12 @@ bool EnlaceFlujo::Recibe(QByteArray& carga, int esperaMs, QString& error)
         }
         // Attending the window may run the socket's own notifier, which takes
         // the bytes in: they are read at the top, not waited for.
-        if (Atiende() && m_dispositivo->bytesAvailable() > 0)
+        const bool atendida = Atiende();
+        if (Interrumpida()) {
+            error = TextoInterrupcion();
+            return false;
+        }
+        if (atendida && m_dispositivo->bytesAvailable() > 0)
             continue;
         m_dispositivo->waitForReadyRead(Tramo(plazo.remainingTime()));
     }

@@ -47,7 +47,12 @@ bool EnlaceUdp::Recibe(QByteArray& carga, int esperaMs, QString& error)
             error = QStringLiteral("tiempo agotado esperando al reloj");
             return false;
         }
-        if (Atiende() && m_socket.hasPendingDatagrams())
+        const bool atendida = Atiende();
+        if (Interrumpida()) {
+            error = TextoInterrupcion();
+            return false;
+        }
+        if (atendida && m_socket.hasPendingDatagrams())
             continue;
         if (!m_socket.waitForReadyRead(Tramo(plazo.remainingTime())) &&
             m_socket.error() == QAbstractSocket::ConnectionRefusedError) {

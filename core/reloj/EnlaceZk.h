@@ -22,9 +22,13 @@ public:
     // Called over and over while a wait lasts, so that the caller's window
     // keeps answering; empty: the wait just blocks.
     void FijaAtencion(std::function<void()> atiende) { m_atiende = std::move(atiende); }
+    // Asked after each attention: true ends the wait at once, as a failure.
+    void FijaInterrupcion(std::function<bool()> interrumpe) { m_interrumpe = std::move(interrumpe); }
 
     // About 32 kbit/s: a clock behind the slowest link still in use gets through.
     static constexpr quint32 CaudalRed = 4096;
+    // Short enough that the window does not feel held.
+    static constexpr int TramoAtencionMs = 20;
 
 protected:
     // A blocking wait of at most restanteMs; in short slices when someone is
@@ -41,9 +45,10 @@ protected:
         m_atiende();
         return true;
     }
+    bool Interrumpida() const { return m_interrumpe && m_interrumpe(); }
+    static QString TextoInterrupcion() { return QStringLiteral("espera interrumpida: el programa se detiene"); }
 
 private:
-    // Short enough that the window does not feel held.
-    static constexpr int TramoAtencionMs = 20;
     std::function<void()> m_atiende;
+    std::function<bool()> m_interrumpe;
 };

@@ -1,6 +1,7 @@
 #include "reloj/RegistrosZk.h"
 
 #include "comun/Formatos.h"
+#include "reloj/AtencionPorTramos.h"
 #include "reloj/ProtocoloZk.h"
 
 #include <QDate>
@@ -90,12 +91,15 @@ bool EstadoEnByte8(const QByteArray& registros, int tamano)
 
 } // namespace
 
-bool DecodificaFichadas(const QByteArray& registros, int tamano, QList<FichadaZk>& salida)
+bool DecodificaFichadas(const QByteArray& registros, int tamano, QList<FichadaZk>& salida,
+                        const std::function<void()>& atiende)
 {
     if (!(tamano == 8 || tamano == 16 || tamano >= 40) || registros.size() % tamano != 0)
         return false;
     const bool estado8 = tamano == 16 && EstadoEnByte8(registros, tamano);
+    AtencionPorTramos atencion(atiende);
     for (qsizetype p = 0; p + tamano <= registros.size(); p += tamano) {
+        atencion.Paso();
         const QByteArray r = registros.mid(p, tamano);
         FichadaZk f;
         if (tamano == 8) {
@@ -147,11 +151,14 @@ QByteArray CodificaFichada(const FichadaZk& f, int tamano)
     return r;
 }
 
-bool DecodificaUsuarios(const QByteArray& registros, int tamano, QList<UsuarioZk>& salida)
+bool DecodificaUsuarios(const QByteArray& registros, int tamano, QList<UsuarioZk>& salida,
+                        const std::function<void()>& atiende)
 {
     if ((tamano != 28 && tamano != 72) || registros.size() % tamano != 0)
         return false;
+    AtencionPorTramos atencion(atiende);
     for (qsizetype p = 0; p + tamano <= registros.size(); p += tamano) {
+        atencion.Paso();
         const QByteArray r = registros.mid(p, tamano);
         UsuarioZk u;
         u.uid = LeeU16(r, 0);

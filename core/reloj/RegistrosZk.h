@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The clocks' record layouts and their time encoding. Everything here decodes
 // bytes from a device, so it never trusts a length and never throws.
@@ -38,7 +39,9 @@ struct FichadaZk
 
 // Steps through the records by the computed size: 8, 16, or 40 and more (some
 // firmware sends 49). False when the size is none of these or does not divide.
-bool DecodificaFichadas(const QByteArray& registros, int tamano, QList<FichadaZk>& salida);
+// atiende, when given, is called in slices while a long dataset is decoded.
+bool DecodificaFichadas(const QByteArray& registros, int tamano, QList<FichadaZk>& salida,
+                        const std::function<void()>& atiende = {});
 // One record of 8, 16 or 40 bytes.
 QByteArray CodificaFichada(const FichadaZk& f, int tamano);
 
@@ -53,7 +56,8 @@ struct UsuarioZk
     QString enrolamiento; // the user id (a number on 28-byte clocks)
 };
 
-bool DecodificaUsuarios(const QByteArray& registros, int tamano, QList<UsuarioZk>& salida);
+bool DecodificaUsuarios(const QByteArray& registros, int tamano, QList<UsuarioZk>& salida,
+                        const std::function<void()>& atiende = {});
 QByteArray CodificaUsuario(const UsuarioZk& u, int tamano);
 
 // Privilege 0..3 (user, enroller, admin, supervisor) to and from the device byte.

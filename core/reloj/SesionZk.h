@@ -41,6 +41,7 @@ public:
     const QString& Error() const { return m_error; }
     void FijaEspera(int ms) { m_esperaMs = ms; }
     void FijaAtencion(std::function<void()> atiende) { m_enlace->FijaAtencion(std::move(atiende)); }
+    void FijaInterrupcion(std::function<bool()> interrumpe) { m_enlace->FijaInterrupcion(std::move(interrumpe)); }
 
 private:
     // The deadline of an exchange that starts at inicio and moves bytes bytes.

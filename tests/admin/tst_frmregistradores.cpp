@@ -88,7 +88,7 @@ private slots:
     void validacionesDeGrabar_data();
     void validacionesDeGrabar();
     void grabaNuevoCortaDescripcion();
-    void duplicadaEnAltaYModificacion();
+    void duplicadaSoloEnAlta();
     void borraYBorraElUltimo();
     void borrarEnNuevoNoBorraNada();
     void otrasOperacionesApagaBotones();
@@ -451,7 +451,7 @@ void TstFrmRegistradores::grabaNuevoCortaDescripcion()
     QCOMPARE(m_ventana->focusWidget(), Lista());
 }
 
-void TstFrmRegistradores::duplicadaEnAltaYModificacion()
+void TstFrmRegistradores::duplicadaSoloEnAlta()
 {
     Inserta({1, QStringLiteral("Entrada"), QStringLiteral("1")});
     Inserta({2, QStringLiteral("Salida"), QStringLiteral("2")});
@@ -470,17 +470,36 @@ void TstFrmRegistradores::duplicadaEnAltaYModificacion()
     QCOMPARE(Textos(), QStringList{kRecomendacion});
     QCOMPARE(Valor(QStringLiteral("select count(*) from registradores")).toInt(), 3);
 
-    // An update to another clock's description is refused as well.
+    // An existing clock saved under another clock's description is written as shown.
     m_dialogos->cajas.clear();
     Lista()->setCurrentItem(Lista()->topLevelItem(0));
     QTest::keyClick(Lista(), Qt::Key_Return);
     QCOMPARE(Actual().idreloj, QStringLiteral("1"));
     C<QLineEdit>("txtDES")->setText(QStringLiteral("Salida"));
+    C<QLineEdit>("txtPortTCP")->setText(QStringLiteral("4371"));
     Graba();
-    QCOMPARE(Textos(), (QStringList{kRecomendacion, kDuplicada}));
-    QCOMPARE(Valor(QStringLiteral("select count(*) from registradores where rel_descripcion = 'Salida'")).toInt(), 1);
+    QCOMPARE(Textos(), QStringList{kRecomendacion});
+    QCOMPARE(Valor(QStringLiteral("select count(*) from registradores where rel_descripcion = 'Salida'")).toInt(), 2);
     QCOMPARE(Valor(QStringLiteral("select rel_descripcion from registradores where idreloj = 1")).toString(),
-             QStringLiteral("Entrada"));
+             QStringLiteral("Salida"));
+    QCOMPARE(Valor(QStringLiteral("select rel_tcp from registradores where idreloj = 1")).toString(),
+             QStringLiteral("4371"));
+    QCOMPARE(Valor(QStringLiteral("select count(*) from registradores")).toInt(), 3);
+    QCOMPARE(Columna(1), (QStringList{QStringLiteral("Salida"), QStringLiteral("Salida"), QStringLiteral("Porton")}));
+    QCOMPARE(Actual().idreloj, QStringLiteral("1"));
+    QCOMPARE(Lista()->currentItem()->text(0), QStringLiteral("1"));
+
+    // Each of the two rows still picks its own clock.
+    Lista()->setCurrentItem(Lista()->topLevelItem(1));
+    QTest::keyClick(Lista(), Qt::Key_Return);
+    QCOMPARE(Actual().idreloj, QStringLiteral("2"));
+    QCOMPARE(C<QLineEdit>("txtNUM")->text(), QStringLiteral("2"));
+    QCOMPARE(C<QLineEdit>("txtPortTCP")->text(), QStringLiteral("4370"));
+    Lista()->setCurrentItem(Lista()->topLevelItem(0));
+    QTest::keyClick(Lista(), Qt::Key_Return);
+    QCOMPARE(Actual().idreloj, QStringLiteral("1"));
+    QCOMPARE(C<QLineEdit>("txtNUM")->text(), QStringLiteral("1"));
+    QCOMPARE(C<QLineEdit>("txtPortTCP")->text(), QStringLiteral("4371"));
 }
 
 void TstFrmRegistradores::borraYBorraElUltimo()
@@ -728,7 +747,7 @@ void TstFrmRegistradores::descripcionRepetidaBorraSoloElMarcado()
         u.privilegio = BytePrivilegio(3, true);
         e->AgregaUsuario(u);
     }
-    // Two rows that came to share a description before updates were checked.
+    // Two rows that share a description, as saving an existing clock may leave them.
     Inserta({1, QStringLiteral("Reloj"), QStringLiteral("1"), p1});
     Inserta({2, QStringLiteral("Reloj"), QStringLiteral("2"), p2});
     Abre();

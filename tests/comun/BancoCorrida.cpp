@@ -9,7 +9,7 @@
 
 BancoCorrida::BancoCorrida()
     : reloj(QDateTime(QDate(2009, 12, 7), QTime(20, 10, 18))),
-      dep{cfg, dir.path(), ventana, dialogos, reloj, fabrica, registradores, {}, {}, {}, QStringLiteral("Quorvik")}
+      dep{cfg, dir.path(), ventana, dialogos, reloj, fabrica, registradores, {}, {}, {}, QStringLiteral("Quorvik"), {}}
 {
     cfg.Automatico = 1;
     cfg.LastLogId = QStringLiteral("44000");
@@ -29,7 +29,7 @@ BancoCorrida::BancoCorrida()
         return anota("veltra", f, QString());
     };
     dep.escritores.q73 = [anota](Fichada& f, QSqlDatabase&, EntornoEscritura&) { return anota("q73", f, QString()); };
-    dep.grabaConfiguracion = [this] {
+    dep.grabaConfiguracion = [this](Dialogos&) {
         ++guardados;
         ventana.sucesos.append(QStringLiteral("guarda"));
         return falloGuardado;
@@ -87,5 +87,6 @@ DependenciasCorrida BancoCorrida::ConFabrica(FabricaConexiones& otra)
             dep.escritores,
             dep.grabaConfiguracion,
             dep.espera,
-            dep.NombreDSN};
+            dep.NombreDSN,
+            dep.detencion};
 }

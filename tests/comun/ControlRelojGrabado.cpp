@@ -84,6 +84,18 @@ bool ControlRelojGrabado::BorraFichadas(qint32 maquina)
            m_real.BorraFichadas(maquina);
 }
 
+bool ControlRelojGrabado::DeshabilitaRegistrador(qint32 maquina)
+{
+    return Anota(QStringLiteral("DeshabilitaRegistrador(") + QString::number(maquina) + QLatin1Char(')')) &&
+           m_real.DeshabilitaRegistrador(maquina);
+}
+
+bool ControlRelojGrabado::HabilitaRegistrador(qint32 maquina)
+{
+    return Anota(QStringLiteral("HabilitaRegistrador(") + QString::number(maquina) + QLatin1Char(')')) &&
+           m_real.HabilitaRegistrador(maquina);
+}
+
 bool ControlRelojGrabado::BorraAdministradores(qint32 maquina)
 {
     return Anota(QStringLiteral("BorraAdministradores(") + QString::number(maquina) + QLatin1Char(')')) &&

@@ -33,6 +33,8 @@ public:
                          qint32& mes, qint32& dia, qint32& hora, qint32& minuto, qint32& segundo,
                          qint32& codigoTrabajo) override;
     bool BorraFichadas(qint32 maquina) override;
+    bool DeshabilitaRegistrador(qint32 maquina) override;
+    bool HabilitaRegistrador(qint32 maquina) override;
     bool BorraAdministradores(qint32 maquina) override;
     bool FijaFechaHora(qint32 maquina) override;
     bool PreparaLecturaUsuarios(qint32 maquina) override;
@@ -62,6 +64,7 @@ public:
     void FijaIndicadorTransferencia(bool activo) override;
     // Not recorded: it is how the caller waits, not a call to the clock.
     void FijaAtencion(std::function<void()> atiende) override { m_real.FijaAtencion(std::move(atiende)); }
+    void FijaInterrupcion(std::function<bool()> interrumpe) override { m_real.FijaInterrupcion(std::move(interrumpe)); }
     Fallo UltimoFallo() const override { return m_real.UltimoFallo(); }
 
 private:

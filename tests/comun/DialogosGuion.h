@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 // Dialogs answered from a script. Every box is recorded; a box the script did
 // not expect answers Aceptar (or No for questions) and is recorded all the same.
@@ -26,6 +27,8 @@ public:
 
     QList<Caja> cajas;
     int vecesFrmODBC = 0;
+    // Called as each box comes up, to look at what holds at that moment.
+    std::function<void(const Caja&)> alMostrar;
 
 private:
     QList<Respuesta> m_respuestas;

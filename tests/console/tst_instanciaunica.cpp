@@ -1,5 +1,6 @@
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
+#include "ProgramaEnCarpeta.h"
 #include "RegistradoresPrueba.h"
 #include "comun/BaseLocal.h"
 #include "configuracion/Configuracion.h"
@@ -65,26 +66,9 @@ void TstInstanciaUnica::init()
             FichadaDePrueba(QString::number(1001 + i), QDateTime(QDate(2009, 12, 7), QTime(8, 15 + i, 42)), i % 2));
     const quint16 puerto = m_emulador->EscuchaTcp();
     QVERIFY(puerto != 0);
-
-    m_programa = m_dir->filePath(QStringLiteral("quorvik"));
-    QVERIFY(QFile::copy(QStringLiteral(QUORVIK_EXE), m_programa));
-    Configuracion cfg = ConfiguracionPredeterminada();
-    cfg.DirQuorvikBD = m_dir->filePath(QStringLiteral("quorvik.mdb"));
-    QVERIFY(!CreaBaseLocalVacia(cfg.DirQuorvikBD));
-    QVERIFY(!AgregaRegistrador(cfg.DirQuorvikBD, RegistradorDePrueba(1, puerto)));
     // One automatic run, 15 seconds after start, then the program closes.
-    cfg.Origen = 0;
-    cfg.Automatico = 1;
-    cfg.BorrarManual = 0;
-    cfg.CerrarAlEjecutar = 1;
-    cfg.InicioComunicacion = QStringLiteral("00:00:00");
-    cfg.LinkTXT = 1;
-    cfg.DirTXT = m_dir->filePath(QStringLiteral("fichadas.txt"));
-    cfg.DigitosTarjeta = 5;
-    DialogosGuion dialogos;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
-    QVERIFY(!GrabaConfiguracion(cfg, m_dir->path(), dialogos));
-    QVERIFY(dialogos.cajas.isEmpty());
+    m_programa = ProgramaEnCarpeta::Prepara(m_dir->path(), QStringLiteral(QUORVIK_EXE), puerto);
+    QVERIFY(!m_programa.isEmpty());
 }
 
 void TstInstanciaUnica::cleanup()
@@ -95,17 +79,7 @@ void TstInstanciaUnica::cleanup()
 
 void TstInstanciaUnica::Arranca(QProcess& p)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
-    const QString runtime = m_dir->filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QDir::tempPath());
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(m_programa, {});
+    ProgramaEnCarpeta::Arranca(p, m_programa, m_dir->path());
 }
 
 bool TstInstanciaUnica::CerrojoTomado() const

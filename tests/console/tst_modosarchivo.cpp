@@ -1,6 +1,7 @@
 #include "BancoCorrida.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
+#include "ProgramaEnCarpeta.h"
 #include "RegistradoresPrueba.h"
 #include "Servidores.h"
 #include "TablaParadox.h"
@@ -55,13 +56,10 @@ void TstModosArchivo::primerArranqueYCorrida()
     QTemporaryDir dir;
     QTemporaryDir orvo; // the other product's table and INI, outside the program folder
     const QString carpeta = dir.path();
-    const QString config = dir.filePath(QStringLiteral("config"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
 
-    // The first start: the build's empty database, then Quorvik.dat and the
-    // password's secret made by start-up, and the folder's lock.
-    const QString base = dir.filePath(QStringLiteral("quorvik.mdb"));
-    QVERIFY(!CreaBaseLocalVacia(base));
+    // The first start: Quorvik.dat and the password's secret made by
+    // start-up, and the folder's lock.
     {
         EstadoPrograma e;
         DialogosGuion d;
@@ -74,27 +72,27 @@ void TstModosArchivo::primerArranqueYCorrida()
     const QString dat = RutaArchivoConfiguracion(carpeta);
     QCOMPARE(ModoDe(dat), mode_t(0640));
 
-    // A run of the real program to every destination it writes in its folder.
+    // The build's empty database and a run of the real program to every
+    // destination it writes in its folder, the clock's own file among them.
     EmuladorReloj emulador;
     for (int i = 0; i < 3; ++i)
         emulador.AgregaFichada(
             FichadaDePrueba(QString::number(1001 + i), QDateTime(QDate(2009, 12, 7), QTime(8, 15 + i, 42)), 0));
     const quint16 puerto = emulador.EscuchaTcp();
     QVERIFY(puerto != 0);
-    Registrador r = RegistradorDePrueba(1, puerto);
-    r.rel_archivo = dir.filePath(QStringLiteral("reloj1.txt"));
-    QVERIFY(!AgregaRegistrador(base, r));
-
-    Configuracion cfg = ConfiguracionPredeterminada();
-    cfg.DirQuorvikBD = base;
-    cfg.Origen = 0;
-    cfg.Automatico = 1;
-    cfg.BorrarManual = 0;
-    cfg.CerrarAlEjecutar = 1;
-    cfg.InicioComunicacion = QStringLiteral("00:00:00");
-    cfg.DigitosTarjeta = 5;
-    cfg.LinkTXT = 1;
-    cfg.DirTXT = dir.filePath(QStringLiteral("fichadas.txt"));
+    const QString programa = ProgramaEnCarpeta::Prepara(carpeta, QStringLiteral(QUORVIK_EXE), puerto);
+    QVERIFY(!programa.isEmpty());
+    QCOMPARE(ModoDe(dat), mode_t(0640));
+    Configuracion cfg;
+    QVERIFY(!LeeArchivoConfiguracion(dat, cfg));
+    {
+        ConexionLocal c(cfg.DirQuorvikBD);
+        QVERIFY(!c.Abre());
+        QSqlQuery q(c.Db());
+        q.prepare(QStringLiteral("update registradores set rel_archivo = ?"));
+        q.addBindValue(dir.filePath(QStringLiteral("reloj1.txt")));
+        QVERIFY(q.exec());
+    }
     cfg.LinkORVO = 1;
     cfg.debugORVO = 1;
     cfg.DirORVO = orvo.path();
@@ -112,25 +110,14 @@ void TstModosArchivo::primerArranqueYCorrida()
     DialogosGuion dialogos;
     QVERIFY(!GrabaConfiguracion(cfg, carpeta, dialogos));
     QVERIFY(dialogos.cajas.isEmpty());
-    QCOMPARE(ModoDe(dat), mode_t(0640));
     // The operator closed Quorvik.dat further; the run's rewrite keeps that.
     QVERIFY(::chmod(QFile::encodeName(dat).constData(), 0600) == 0);
     // A full export from an earlier run, which the run moves aside.
     EscribeArchivo(cfg.DirTXT, QByteArray(300001, 'x'));
     QVERIFY(::chmod(QFile::encodeName(cfg.DirTXT).constData(), 0640) == 0);
 
-    const QString programa = dir.filePath(QStringLiteral("quorvik"));
-    QVERIFY(QFile::copy(QStringLiteral(QUORVIK_EXE), programa));
-    QTemporaryDir runtime;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QDir::tempPath());
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(programa, {});
+    ProgramaEnCarpeta::Arranca(p, programa, carpeta);
     QVERIFY(p.waitForStarted());
     QVERIFY2(p.waitForFinished(120000), "el programa no termino su corrida");
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -138,7 +125,7 @@ void TstModosArchivo::primerArranqueYCorrida()
     QCOMPARE(LineasArchivo(cfg.DirTXT).size(), 3);
 
     // The local database open the program's way, with its -wal and -shm files.
-    ConexionLocal c(base);
+    ConexionLocal c(cfg.DirQuorvikBD);
     QVERIFY(!c.Abre());
     QSqlQuery q(c.Db());
     QVERIFY(q.exec(QStringLiteral("select count(*) from fichadas")));
@@ -150,8 +137,8 @@ void TstModosArchivo::primerArranqueYCorrida()
     while (it.hasNext()) {
         const QString ruta = it.next();
         const QString nombre = QDir(carpeta).relativeFilePath(ruta);
-        if (nombre == QLatin1String("quorvik"))
-            continue; // the executable, copied here by the test
+        if (nombre == QLatin1String("quorvik") || nombre.startsWith(QLatin1String("runtime/")))
+            continue; // the executable and the session's runtime folder, the test's
         vistos << nombre;
         const mode_t modo = ModoDe(ruta);
         QVERIFY2(modo == 0640 || modo == 0600, qPrintable(nombre + QStringLiteral(": %1").arg(modo, 0, 8)));

@@ -37,7 +37,12 @@ struct OpcionesEmulador
     // after the next status answer, or just after the next punch read was answered.
     bool llegaTrasEstado = false;
     bool llegaTrasLectura = false;
+    // Made while the answer to the first status request after a punch read
+    // (the recount before a clear) is on its way. A disabled clock takes no
+    // punch: this one then lands as soon as the clock is enabled again.
+    bool llegaTrasRecuento = false;
     RegistrosZk::FichadaZk llegada;
+    bool borraSinBorrar = false; // the clear is answered OK and every punch stays
 };
 
 // What the emulated clock holds, shared by its sessions under one lock.
@@ -51,7 +56,9 @@ struct DatosEmulador
     QList<RegistrosZk::FichadaZk> fichadas;
     quint32 horaFijada = 0;
     bool habilitado = true;
-    quint32 segundosDeshabilitado = 0; // the timeout the last DISABLE carried
+    bool fichadasLeidas = false;             // a punch read has been answered
+    QList<RegistrosZk::FichadaZk> esperando; // punches waiting for the clock to be enabled
+    quint32 segundosDeshabilitado = 0;       // the timeout the last DISABLE carried
     // What came in, for tests to look at.
     int sumasErroneas = 0;
     QList<quint16> ordenes;

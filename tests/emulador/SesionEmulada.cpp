@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <algorithm>
+#include <utility>
 
 using namespace ProtocoloZk;
 using namespace RegistrosZk;
@@ -74,6 +75,7 @@ SesionEmulada::Respuesta SesionEmulada::ConjuntoPedido(const ProtocoloZk::Trama&
     if (comando == ConjuntoFichadas.comando && fct == ConjuntoFichadas.fct) {
         for (const FichadaZk& f : m_datos.fichadas)
             registros += CodificaFichada(f, o.tamanoFichada);
+        m_datos.fichadasLeidas = true;
         if (o.llegaTrasLectura) {
             m_datos.opciones.llegaTrasLectura = false;
             m_datos.fichadas.append(o.llegada);
@@ -201,6 +203,7 @@ SesionEmulada::Respuesta SesionEmulada::Responde(const QByteArray& carga)
     switch (t.comando) {
     case CmdHabilita:
         m_datos.habilitado = true;
+        m_datos.fichadas.append(std::exchange(m_datos.esperando, {}));
         return responde(RespOk);
     case CmdDeshabilita:
         m_datos.habilitado = false;
@@ -213,6 +216,10 @@ SesionEmulada::Respuesta SesionEmulada::Responde(const QByteArray& carga)
         if (m_datos.opciones.llegaTrasEstado) {
             m_datos.opciones.llegaTrasEstado = false;
             m_datos.fichadas.append(m_datos.opciones.llegada);
+        }
+        if (m_datos.opciones.llegaTrasRecuento && m_datos.fichadasLeidas) {
+            m_datos.opciones.llegaTrasRecuento = false;
+            (m_datos.habilitado ? m_datos.fichadas : m_datos.esperando).append(m_datos.opciones.llegada);
         }
         return r;
     case CmdOpcionesLeer: {
@@ -230,7 +237,8 @@ SesionEmulada::Respuesta SesionEmulada::Responde(const QByteArray& carga)
         m_datos.horaFijada = LeeU32(t.datos, 0);
         return responde(RespOk);
     case CmdBorraFichadas:
-        m_datos.fichadas.clear();
+        if (!m_datos.opciones.borraSinBorrar)
+            m_datos.fichadas.clear();
         return responde(RespOk);
     case CmdBorraAdministradores:
         for (UsuarioZk& u : m_datos.usuarios)

@@ -397,6 +397,10 @@ void TstConfiguracion::lectura_data()
                                      << "a=b=c";
     QTest::newRow("Windows-1252") << QByteArray("DirTXT=C:\\a\xf1o\x80.txt\r\n") << "DirTXT"
                                   << QString::fromUtf8("C:\\año€.txt");
+    QTest::newRow("marca de orden UTF-8 al comienzo") << QByteArray("\xEF\xBB\xBF"
+                                                                    "Automatico=1\r\n")
+                                                      << "Automatico"
+                                                      << "1";
     QTest::newRow("blancos al final se guardan") << QByteArray("userBD=ana  \r\n") << "userBD"
                                                  << "ana  ";
 }
@@ -431,6 +435,22 @@ void TstConfiguracion::lineaMalFormadaEsFallo_data()
         << QByteArray("Frecuencia=3000000000\r\n") << 6 << "Linea 2: Frecuencia=3000000000";
     QTest::newRow("tras lineas vacias y comas")
         << QByteArray("\r\n\r\nx=1,Origen=70000\r\n") << 6 << "Linea 4: Origen=70000";
+    // A NUL would cut a path where a system call reads it, or hide a key.
+    QTest::newRow("NUL en un valor") << QByteArrayLiteral("DirTXT=/datos/exp\0ort.txt\r\n") << 75
+                                     << "Linea 2: DirTXT=/datos/exp<NUL>ort.txt";
+    QTest::newRow("NUL en una clave") << QByteArrayLiteral("LinkTXT=0\r\nLink\0TXT=1\r\n") << 75
+                                      << "Linea 3: Link<NUL>TXT=1";
+    QTest::newRow("NUL en una clave desconocida") << QByteArrayLiteral("x\0=1\r\n") << 75 << "Linea 2: x<NUL>=1";
+    QTest::newRow("NUL tras una coma") << QByteArrayLiteral("\r\nLinkTXT=1,DirTXT=a\0\r\n") << 75
+                                       << "Linea 3: DirTXT=a<NUL>";
+    QTest::newRow("NUL entre comillas, en otra linea")
+        << QByteArrayLiteral("\"DirTXT=a\r\nb\0\"\r\n") << 75 << "Linea 3: DirTXT=a\r\nb<NUL>";
+    // The box names the line of a password without its value.
+    QTest::newRow("NUL en claveBD") << QByteArrayLiteral("claveBD=secre\0to\r\n") << 75 << "Linea 2: claveBD";
+    QTest::newRow("NUL en vez del igual de claveBD")
+        << QByteArrayLiteral("claveBD\0secreto\r\n") << 75 << "Linea 2: claveBD";
+    QTest::newRow("NUL en el Pwd de AliasODBC")
+        << QByteArrayLiteral("AliasODBC=DSN=x;Pwd=secre\0to;\r\n") << 75 << "Linea 2: AliasODBC";
 }
 
 void TstConfiguracion::lineaMalFormadaEsFallo()

@@ -65,9 +65,10 @@ int main(int argc, char** argv)
                             fabrica,
                             registradores,
                             EscritoresReales(),
-                            [&] { return GrabaConfiguracion(cfg, programa, dialogos); },
+                            [&](Dialogos& cajas) { return GrabaConfiguracion(cfg, programa, cajas); },
                             [](qint16) {},
-                            QStringLiteral("Quorvik")};
+                            QStringLiteral("Quorvik"),
+                            {}};
     EjecutaComunicacion(dep);
     return 0;
 }

@@ -1,8 +1,15 @@
 #include "BancoCorrida.h"
+#include "RegistradoresPrueba.h"
 #include "corrida/ContextoCorrida.h"
+#include "corrida/Corrida.h"
+#include "corrida/EscritoresCorrida.h"
 #include "corrida/OrigenAtt2000.h"
+#include "destinos/EntornoEscritura.h"
+#include "destinos/ExportTexto.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +31,9 @@ private slots:
     void lastLogIdNoNumerico();
     void filasIlegiblesSeOmiten();
     void faltaLogId();
+    void lastLogIdNoPasaDeLaFilaFallida_data();
+    void lastLogIdNoPasaDeLaFilaFallida();
+    void carpetaDeExportacionAusenteYLuegoPresente();
     void origenDeDatosInexistente_data();
     void origenDeDatosInexistente();
 
@@ -274,6 +284,110 @@ void TstOrigenAtt2000::faltaLogId()
                           QStringLiteral("  > Desde BD. Primer LogId= 44001"),
                           QStringLiteral("  > Desde BD. Error en la base de datos ATT2000. Le falta el campo LOGID"),
                           QStringLiteral("  > Resultados: VX: 0. Txt: 0")}));
+}
+
+void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida_data()
+{
+    QTest::addColumn<QString>("destino"); // the destination that fails the row of card 8 (LOGID 44002)
+    QTest::addColumn<qint16>("borrar");   // its borrar flag
+    QTest::addColumn<QString>("hasta");   // LastLogId afterwards
+
+    QTest::newRow("la exportacion") << QStringLiteral("texto") << qint16(0) << QStringLiteral("44001");
+    QTest::newRow("Veltra Control con borrarVX en 1")
+        << QStringLiteral("veltra") << qint16(1) << QStringLiteral("44001");
+    QTest::newRow("Veltra Control con borrarVX en 0")
+        << QStringLiteral("veltra") << qint16(0) << QStringLiteral("44005");
+    QTest::newRow("Q73Win con borrarQ73 en 1") << QStringLiteral("q73") << qint16(1) << QStringLiteral("44001");
+    // A duplicate skipped on purpose is no failure, nor a card the export refuses: no retry could write it.
+    QTest::newRow("Veltra Control salta un duplicado")
+        << QStringLiteral("veltra duplicado") << qint16(1) << QStringLiteral("44005");
+    QTest::newRow("la exportacion rechaza una tarjeta que no es numero")
+        << QStringLiteral("texto invalida") << qint16(0) << QStringLiteral("44005");
+}
+
+// LastLogId moves only past rows that every destination that must hold them
+// took; the rows after a failed one are delivered all the same.
+void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida()
+{
+    QFETCH(QString, destino);
+    QFETCH(qint16, borrar);
+    QFETCH(QString, hasta);
+    CreaBase(QStringLiteral("datetime"), {{44001, QStringLiteral("7"), QStringLiteral("2009-12-07 20:10:18")},
+                                          {44002, QStringLiteral("8"), QStringLiteral("2009-12-07 20:11:00")},
+                                          {44005, QStringLiteral("42"), QStringLiteral("2009-12-07 20:15:00")}});
+    BancoCorrida b;
+    b.cfg.LinkTXT = b.cfg.LinkVX = b.cfg.LinkQ73 = 1;
+    b.cfg.borrarVX = destino.startsWith(QLatin1String("veltra")) ? borrar : 0;
+    b.cfg.borrarQ73 = destino == QLatin1String("q73") ? borrar : 0;
+    QList<QString> tomadas;
+    auto escribe = [&](const QString& quien, Fichada& f, EntornoEscritura& e) -> qint16 {
+        if (quien == destino.section(QLatin1Char(' '), 0, 0) && f.tarjeta.toInt() == 8) {
+            if (destino.endsWith(QLatin1String("invalida"))) {
+                Fichada g = f;
+                g.tarjeta = QStringLiteral("8A");
+                QString sinArchivo;
+                QFile sinAbrir;
+                return GrabaTexto(g, sinArchivo, sinAbrir, e);
+            }
+            e.falloEscritura = !destino.endsWith(QLatin1String("duplicado"));
+            return 0;
+        }
+        tomadas << quien + QLatin1Char(':') + QString::number(f.tarjeta.toInt());
+        return -1;
+    };
+    b.dep.escritores.texto = [&](Fichada& f, QString&, QFile&, EntornoEscritura& e) {
+        return escribe(QStringLiteral("texto"), f, e);
+    };
+    b.dep.escritores.veltra = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) {
+        return escribe(QStringLiteral("veltra"), f, e);
+    };
+    b.dep.escritores.q73 = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) {
+        return escribe(QStringLiteral("q73"), f, e);
+    };
+    {
+        auto ctx = b.Contexto();
+        const ConexionSql::Datos memoria{QStringLiteral("QSQLITE"), QStringLiteral(":memory:"), {}, {}, {}};
+        QVERIFY(ctx->ConexionVX.Abre(QStringLiteral("att-vx"), memoria));
+        QVERIFY(ctx->ConexionQ73.Abre(QStringLiteral("att-q73"), memoria));
+        OrigenAtt2000(*ctx);
+    }
+    QCOMPARE(b.cfg.LastLogId, hasta);
+    // The row after the failed one still went everywhere.
+    for (const char* quien : {"texto", "veltra", "q73"})
+        QVERIFY2(tomadas.contains(QLatin1String(quien) + QStringLiteral(":42")), quien);
+    const QStringList log = b.LineasLog();
+    const QString linea =
+        QStringLiteral("  > Desde BD. La fila LogId= 44002 no se pudo grabar en todos los destinos: la "
+                       "proxima corrida vuelve a leer desde ella");
+    QCOMPARE(log.count(linea), hasta == QLatin1String("44001") ? 1 : 0);
+    QVERIFY(log.contains(QStringLiteral("  > Termina con LogId= ") + hasta));
+}
+
+// The export's folder is a share that is down for one run: nothing is lost,
+// the next run delivers every row, and only then does LastLogId reach the last.
+void TstOrigenAtt2000::carpetaDeExportacionAusenteYLuegoPresente()
+{
+    CreaBase(QStringLiteral("datetime"), {{44001, QStringLiteral("7"), QStringLiteral("2009-12-07 20:10:18")},
+                                          {44002, QStringLiteral("8"), QStringLiteral("2009-12-07 20:11:00")},
+                                          {44005, QStringLiteral("42"), QStringLiteral("2009-12-07 20:15:00")}});
+    BancoCorrida b;
+    b.dep.escritores = EscritoresReales();
+    b.cfg.Origen = 1;
+    b.cfg.LinkTXT = 1;
+    b.cfg.DigitosTarjeta = 5;
+    b.cfg.DirTXT = b.Ruta(QStringLiteral("compartida/salida.txt"));
+    EjecutaComunicacion(b.dep);
+    QCOMPARE(b.cfg.LastLogId, QStringLiteral("44000"));
+    QVERIFY(b.LineasLog().contains(QStringLiteral("  > Desde BD. La fila LogId= 44001 no se pudo grabar en todos los "
+                                                  "destinos: la proxima corrida vuelve a leer desde ella")));
+    QVERIFY(!QFileInfo::exists(b.cfg.DirTXT));
+
+    QVERIFY(QDir(b.Carpeta()).mkdir(QStringLiteral("compartida")));
+    EjecutaComunicacion(b.dep);
+    QCOMPARE(LineasArchivo(b.cfg.DirTXT), (QStringList{QStringLiteral("00007 07/12/2009 20:10 06 20"),
+                                                       QStringLiteral("00008 07/12/2009 20:11 00 21"),
+                                                       QStringLiteral("00042 07/12/2009 20:15 03 20")}));
+    QCOMPARE(b.cfg.LastLogId, QStringLiteral("44005"));
 }
 
 void TstOrigenAtt2000::origenDeDatosInexistente_data()

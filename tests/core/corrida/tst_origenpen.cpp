@@ -2,6 +2,7 @@
 #include "corrida/ContextoCorrida.h"
 #include "corrida/OrigenPen.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 class TstOrigenPen : public QObject
@@ -13,6 +14,9 @@ private slots:
     void registros_data();
     void registros();
     void itemsIncompletosSeOmitenYSeNombran();
+    void campoMasLargoQueSusDestinos_data();
+    void campoMasLargoQueSusDestinos();
+    void lineaDe32MBSinFinDeLinea();
     void archivoVacio();
     void archivoQueNoEsta();
     void escritoresQueNoGrabanNoCuentan();
@@ -80,6 +84,15 @@ void TstOrigenPen::registros_data()
                                                       QStringLiteral("1|07/12/2009 20:10|1234|0"),
                                                       QStringLiteral("1|07/12/2009 20:10|A1|0"),
                                                       QStringLiteral("1|07/12/2009 20:10|001|0")};
+    // The clock field is read as a number: its leading zeros are not part of it.
+    // Text that is no number goes as it came, zeros and blanks included.
+    QTest::newRow("valor del reloj")
+        << QByteArray("1\t2009-12-07 20:10:18\t0001\t0\r\n1\t2009-12-07 20:10:18\t00012\t0\r\n"
+                      "1\t2009-12-07 20:10:18\t01234\t0\r\n1\t2009-12-07 20:10:18\t000\t0\r\n"
+                      "1\t2009-12-07 20:10:18\t 007 \t0\r\n1\t2009-12-07 20:10:18\t 0A1\t0\r\n")
+        << QStringList{QStringLiteral("1|07/12/2009 20:10|001|0"),  QStringLiteral("1|07/12/2009 20:10|012|0"),
+                       QStringLiteral("1|07/12/2009 20:10|1234|0"), QStringLiteral("1|07/12/2009 20:10|000|0"),
+                       QStringLiteral("1|07/12/2009 20:10|007|0"),  QStringLiteral("1|07/12/2009 20:10| 0A1|0")};
     QTest::newRow("tarjeta con blancos, columnas VC y WC") << QByteArray("   42\t2009-12-07 20:10:18\t1\tO\t1\t0\r\n")
                                                            << QStringList{QStringLiteral("42|07/12/2009 20:10|001|O")};
     QTest::newRow("ultima linea sin fin de linea")
@@ -96,6 +109,15 @@ void TstOrigenPen::registros_data()
     QByteArray largo("3\t2009-12-07 20:10:18\t1\t0\t");
     largo += QByteArray(65535 - largo.size(), 'v');
     QTest::newRow("CR LF partido entre bloques") << largo + "\r\n4\t2009-12-07 20:11:00\t1\t43\r\n" << dos;
+    // Editors that save as UTF-8 put a byte-order mark before the first card.
+    QTest::newRow("marca de orden UTF-8 al comienzo")
+        << QByteArray("\xEF\xBB\xBF"
+                      "3\t2009-12-07 20:10:18\t1\t0\r\n4\t2009-12-07 20:11:00\t1\t43\r\n")
+        << dos;
+    // A line longer than a block, with a punch after it.
+    QByteArray vc("3\t2009-12-07 20:10:18\t1\t0\t");
+    vc += QByteArray(200 * 1024, 'v');
+    QTest::newRow("linea de varios bloques") << vc + "\n4\t2009-12-07 20:11:00\t1\t43\n" << dos;
 }
 
 void TstOrigenPen::registros()
@@ -141,6 +163,79 @@ void TstOrigenPen::itemsIncompletosSeOmitenYSeNombran()
                      QStringLiteral("    - Se omite un registro de la linea 5 del archivo PEN (fecha y hora "
                                     "invalida): \"6\tayer a la tarde\t1\t0\""),
                      QStringLiteral("    - Resultados: VX: 3. Txt: 3")}));
+}
+
+void TstOrigenPen::campoMasLargoQueSusDestinos_data()
+{
+    QTest::addColumn<QByteArray>("linea");
+    QTest::addColumn<QString>("motivo"); // empty: the punch is delivered
+    const QByteArray treinta(30, '7');
+    QTest::newRow("tarjeta de 30") << treinta + "\t2009-12-07 20:10:18\t1\t0" << QString();
+    QTest::newRow("tarjeta de 31") << treinta + "7\t2009-12-07 20:10:18\t1\t0"
+                                   << QStringLiteral("tarjeta de mas de 30 caracteres");
+    QTest::newRow("reloj de 31") << "3\t2009-12-07 20:10:18\t" + treinta + "7\t0"
+                                 << QStringLiteral("reloj de mas de 30 caracteres");
+    QTest::newRow("reloj de letras de 31")
+        << "3\t2009-12-07 20:10:18\tA" + treinta + "\t0" << QStringLiteral("reloj de mas de 30 caracteres");
+    QTest::newRow("evento de 30") << "3\t2009-12-07 20:10:18\t1\t" + treinta << QString();
+    QTest::newRow("evento de 31") << "3\t2009-12-07 20:10:18\t1\t" + treinta + "7"
+                                  << QStringLiteral("evento de mas de 30 caracteres");
+    QTest::newRow("1 MB pegado al evento") << "3\t2009-12-07 20:10:18\t1\t0" + QByteArray(1024 * 1024, 'x')
+                                           << QStringLiteral("evento de mas de 30 caracteres");
+    // The columns after the event reach no destination.
+    QTest::newRow("1 MB en la columna VC")
+        << "3\t2009-12-07 20:10:18\t1\t0\t" + QByteArray(1024 * 1024, 'x') << QString();
+}
+
+void TstOrigenPen::campoMasLargoQueSusDestinos()
+{
+    QFETCH(QByteArray, linea);
+    QFETCH(QString, motivo);
+    BancoCorrida b;
+    Lee(b, "5\t2009-12-07 20:09:00\t1\t0\r\n" + linea + "\r\n9\t2009-12-07 21:00:00\t3\t1\r\n");
+    QStringList tarjetas;
+    for (const Fichada& f : b.Entregadas(QStringLiteral("local"))) {
+        tarjetas << f.tarjeta;
+        QVERIFY(f.registrador.size() <= 30);
+        QVERIFY(f.evento.size() <= 30);
+    }
+    const QStringList omitidas = b.LineasLog().filter(QStringLiteral("Se omite"));
+    if (motivo.isEmpty()) {
+        QCOMPARE(tarjetas.size(), 3);
+        QCOMPARE(omitidas, QStringList());
+        return;
+    }
+    QCOMPARE(tarjetas, (QStringList{QStringLiteral("5"), QStringLiteral("9")}));
+    QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), 2);
+    QCOMPARE(b.ventana.lblinfo, QStringLiteral("VX: 2. Txt: 2"));
+    // A long item goes to the log as its start and its length.
+    const QString item = QString::fromLatin1(linea);
+    const QString mostrado = item.size() > 80
+                                 ? QStringLiteral("\"%1...\" (%2 caracteres)").arg(item.left(80)).arg(item.size())
+                                 : QLatin1Char('"') + item + QLatin1Char('"');
+    QCOMPARE(omitidas, QStringList{QStringLiteral("    - Se omite un registro de la linea 2 del archivo PEN (") +
+                                   motivo + QStringLiteral("): ") + mostrado});
+}
+
+void TstOrigenPen::lineaDe32MBSinFinDeLinea()
+{
+    BancoCorrida b;
+    QByteArray contenido("5\t2009-12-07 20:09:00\t1\t0\r\n3\t2009-12-07 20:10:18\t1\t");
+    contenido += QByteArray(32 * 1024 * 1024, 'e');
+    Lee(b, contenido);
+    QStringList tarjetas;
+    for (const Fichada& f : b.Entregadas(QStringLiteral("local")))
+        tarjetas << f.tarjeta;
+    QCOMPARE(tarjetas, QStringList{QStringLiteral("5")});
+    const QString item = QString::fromLatin1(contenido.mid(contenido.indexOf('\n') + 1));
+    QCOMPARE(
+        b.LineasLog(),
+        (QStringList{QStringLiteral("    - Se omite un registro de la linea 2 del archivo PEN (evento de mas de 30 "
+                                    "caracteres): \"%1...\" (%2 caracteres)")
+                         .arg(item.left(80))
+                         .arg(32 * 1024 * 1024 + 24),
+                     QStringLiteral("    - Resultados: VX: 1. Txt: 1")}));
+    QVERIFY(QFileInfo(b.RutaLog()).size() < 1024);
 }
 
 void TstOrigenPen::archivoVacio()

@@ -1,4 +1,5 @@
 #include "BancoCorrida.h"
+#include "ControlRelojGrabado.h"
 #include "EmuladorReloj.h"
 #include "RegistradoresPrueba.h"
 #include "comun/BaseLocal.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <linux/capability.h>
 #include <memory>
@@ -245,6 +247,11 @@ private slots:
     void unRelojDePrincipioAFin();
     void reglaDeBorrado_data();
     void reglaDeBorrado();
+    void borradoConElRelojQuieto_data();
+    void borradoConElRelojQuieto();
+    void archivoReemplazadoDuranteLaCorrida_data();
+    void archivoReemplazadoDuranteLaCorrida();
+    void cajaTrasSoltarElReloj();
     void discoLlenoDejaSoloLineasEnteras();
     void loQueNoSeGraboQuedaEnElReloj_data();
     void loQueNoSeGraboQuedaEnElReloj();
@@ -459,6 +466,209 @@ void TstOrigenRelojes::reglaDeBorrado()
     }
     // Whatever stays on the clock, everything read reached the local table.
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), leidas);
+}
+
+void TstOrigenRelojes::borradoConElRelojQuieto_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
+    QTest::addColumn<int>("quedan");         // on the clock afterwards
+
+    QTest::newRow("en orden") << QStringLiteral("en orden") << QStringList{kBorrado} << 0;
+    // Made while the answer to the recount is on its way: the clock is still then, so the punch lands after the
+    // clear and stays on the clock for the next run.
+    QTest::newRow("llega una fichada mientras se retiene el recuento")
+        << QStringLiteral("llegada") << QStringList{kBorrado} << 1;
+    QTest::newRow("el reloj informa el borrado y no borra")
+        << QStringLiteral("sin borrar")
+        << QStringList{QStringLiteral("    - El registrador informo el borrado pero aun tiene 2 registraciones")} << 2;
+    QTest::newRow("falla el recuento")
+        << QStringLiteral("recuento")
+        << QStringList{QStringLiteral(
+               "    - No se borraron las registraciones por que no se pudo volver a contar las del registrador")}
+        << 2;
+    QTest::newRow("falla el borrado") << QStringLiteral("borrado") << QStringList() << 2;
+}
+
+// The clear takes only what was read: the clock is held still from the
+// recount to the count after the clear, and enabled again on every way out.
+void TstOrigenRelojes::borradoConElRelojQuieto()
+{
+    QFETCH(QString, caso);
+    QFETCH(QStringList, lineas);
+    QFETCH(int, quedan);
+
+    Banco b;
+    ControlRelojGrabado grabado(b.control);
+    b.ventana.reloj = &grabado;
+    int estados = 0;
+    grabado.falla = [&](const QString& llamada) {
+        if (llamada.startsWith(QLatin1String("LeeEstado(")))
+            ++estados;
+        return (caso == QLatin1String("recuento") && llamada.startsWith(QLatin1String("LeeEstado(")) && estados == 2) ||
+               (caso == QLatin1String("borrado") && llamada.startsWith(QLatin1String("BorraFichadas(")));
+    };
+    EmuladorReloj& e = b.AgregaReloj(2);
+    QVERIFY(b.Listo());
+    OpcionesEmulador o = e.Opciones();
+    o.llegaTrasRecuento = caso == QLatin1String("llegada");
+    o.llegada = FichadaDePrueba(QStringLiteral("4444"), QDateTime(QDate(2009, 12, 7), QTime(20, 10)));
+    o.borraSinBorrar = caso == QLatin1String("sin borrar");
+    e.Opciones(o);
+    EjecutaComunicacion(b.dep);
+
+    QCOMPARE(TrasResultados(Bloque(b.LineasLog(), QStringLiteral("R1"))), lineas);
+    QCOMPARE(b.Quedan(0), quedan);
+    if (caso == QLatin1String("llegada"))
+        QCOMPARE(e.Con([](DatosEmulador& d) { return d.fichadas.value(0).enrolamiento; }), QStringLiteral("4444"));
+    // What the clock saw: the read, then the clock still for the recount, the clear and the count after it.
+    const QList<quint16> vistas{ProtocoloZk::CmdConecta,      ProtocoloZk::CmdSale,    ProtocoloZk::CmdHabilita,
+                                ProtocoloZk::CmdDeshabilita,  ProtocoloZk::CmdTamanos, ProtocoloZk::CmdBorraFichadas,
+                                ProtocoloZk::CmdPreparaBuffer};
+    QList<quint16> ordenes;
+    for (quint16 orden : e.Con([](DatosEmulador& d) { return d.ordenes; }))
+        if (vistas.contains(orden))
+            ordenes.append(orden);
+    const QList<quint16> lectura{ProtocoloZk::CmdConecta,    ProtocoloZk::CmdTamanos,       ProtocoloZk::CmdDeshabilita,
+                                 ProtocoloZk::CmdTamanos,    ProtocoloZk::CmdPreparaBuffer, ProtocoloZk::CmdHabilita,
+                                 ProtocoloZk::CmdDeshabilita};
+    QCOMPARE(ordenes.mid(0, lectura.size()), lectura);
+    if (caso == QLatin1String("en orden") || caso == QLatin1String("llegada") || caso == QLatin1String("sin borrar"))
+        QCOMPARE(ordenes.mid(lectura.size()),
+                 (QList<quint16>{ProtocoloZk::CmdTamanos, ProtocoloZk::CmdBorraFichadas, ProtocoloZk::CmdTamanos,
+                                 ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
+    else
+        QCOMPARE(ordenes.mid(ordenes.size() - 2), (QList<quint16>{ProtocoloZk::CmdHabilita, ProtocoloZk::CmdSale}));
+    QVERIFY(e.Con([](DatosEmulador& d) { return d.habilitado; }));
+    QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
+}
+
+void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida_data()
+{
+    QTest::addColumn<QString>("archivo");    // which file another program replaces once the first punch is in it
+    QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
+
+    QTest::newRow("la exportacion, tomada por cambio de nombre")
+        << QStringLiteral("exportacion")
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que no se pudo asegurar el archivo "
+                                      "de texto: 75 El archivo %1 fue reemplazado durante la corrida: lo grabado quedo "
+                                      "en el anterior")};
+    QTest::newRow("la base local, por una copia que se le pone encima")
+        << QStringLiteral("base local")
+        << QStringList{QStringLiteral("    - No se borraron las registraciones por que la base local quorvik.mdb fue "
+                                      "reemplazada por otro archivo durante la corrida")};
+}
+
+// A file replaced while the run writes it is never taken for the one written:
+// the clock keeps its punches, and nothing more of the run goes into the new file.
+void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida()
+{
+    QFETCH(QString, archivo);
+    QFETCH(QStringList, lineas);
+
+    Banco b;
+    b.AgregaReloj(3);
+    QVERIFY(b.Listo());
+    const QString copia = b.Ruta(QStringLiteral("copia.mdb"));
+    QVERIFY(!CreaBaseLocalVacia(copia));
+    const QString tomado = b.Ruta(QStringLiteral("tomado.txt"));
+    bool reemplazado = false;
+    auto reemplaza = [&] {
+        if (std::exchange(reemplazado, true))
+            return;
+        if (archivo == QLatin1String("exportacion")) {
+            QVERIFY(QFile::rename(b.cfg.DirTXT, tomado));
+            EscribeArchivo(b.cfg.DirTXT, {});
+        } else {
+            QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(b.cfg.DirQuorvikBD).constData()) ==
+                    0);
+        }
+    };
+    const EscritoresCorrida reales = b.dep.escritores;
+    b.dep.escritores.local = [&](Fichada& f, EntornoEscritura& e) {
+        const qint16 r = reales.local(f, e);
+        if (archivo == QLatin1String("base local"))
+            reemplaza();
+        return r;
+    };
+    b.dep.escritores.texto = [&](Fichada& f, QString& a, QFile& exportacion, EntornoEscritura& e) {
+        const qint16 r = reales.texto(f, a, exportacion, e);
+        if (archivo == QLatin1String("exportacion"))
+            reemplaza();
+        return r;
+    };
+    EjecutaComunicacion(b.dep);
+
+    QVERIFY(reemplazado);
+    if (archivo == QLatin1String("exportacion"))
+        lineas[0] = lineas[0].arg(b.cfg.DirTXT);
+    QCOMPARE(TrasResultados(Bloque(b.LineasLog(), QStringLiteral("R1"))), lineas);
+    QCOMPARE(b.Quedan(0), 3);
+    QVERIFY(!b.Recibio(0, ProtocoloZk::CmdBorraFichadas));
+    if (archivo == QLatin1String("exportacion")) {
+        QCOMPARE(LineasArchivo(tomado).size(), 3);
+        QVERIFY(LineasArchivo(b.cfg.DirTXT).isEmpty());
+        return;
+    }
+    // The copy now at the path took nothing, and it was never read through the old file's log.
+    SueltaBaseLocalEnReposo();
+    QStringList sano;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("revision"));
+        db.setDatabaseName(b.cfg.DirQuorvikBD);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("pragma integrity_check")));
+        while (q.next())
+            sano << q.value(0).toString();
+        QVERIFY(q.exec(QStringLiteral("select count(*) from fichadas")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec(QStringLiteral("select count(*) from registradores")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("revision"));
+    QCOMPARE(sano, QStringList{QStringLiteral("ok")});
+}
+
+// The local database deleted while punches are stored: the settings' box
+// comes once the clock has been let go and the log has said why.
+void TstOrigenRelojes::cajaTrasSoltarElReloj()
+{
+    Banco b;
+    b.AgregaReloj(2);
+    QVERIFY(b.Listo());
+    b.dep.grabaConfiguracion = [&b](Dialogos& cajas) { return GrabaConfiguracion(b.cfg, b.Carpeta(), cajas); };
+    const EscritoresCorrida reales = b.dep.escritores;
+    b.dep.escritores.local = [&](Fichada& f, EntornoEscritura& e) {
+        const qint16 r = reales.local(f, e);
+        QFile::remove(b.cfg.DirQuorvikBD);
+        return r;
+    };
+    struct Momento
+    {
+        bool soltado;    // the clock had got its enable and its exit
+        QStringList log; // the run log so far
+    };
+    QList<Momento> momentos;
+    b.dialogos.alMostrar = [&](const DialogosGuion::Caja&) {
+        momentos.append(
+            {b.Recibio(0, ProtocoloZk::CmdSale) && b.emuladores[0]->Con([](DatosEmulador& d) { return d.habilitado; }),
+             b.LineasLog()});
+    };
+    EjecutaComunicacion(b.dep);
+
+    const QString texto = QStringLiteral("-2147467259 No se encuentra el archivo de base de datos.");
+    const QString causa = QStringLiteral("    - No se pudo grabar la configuracion en la base local: ") + texto;
+    // After the clock, and at the close-down.
+    QCOMPARE(b.dialogos.cajas.size(), 2);
+    QCOMPARE(momentos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(b.dialogos.cajas[i].texto, texto);
+        QVERIFY(momentos[i].soltado);
+        QCOMPARE(momentos[i].log.count(causa), i + 1);
+    }
+    QVERIFY(momentos[0].log.contains(kDesconectado));
+    QCOMPARE(b.Quedan(0), 2);
 }
 
 void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()

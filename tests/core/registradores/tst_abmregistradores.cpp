@@ -38,8 +38,7 @@ class TstAbmRegistradores : public QObject
 private slots:
     void init();
     void insertaYLeeLaFila();
-    void descripcionDuplicada_data();
-    void descripcionDuplicada();
+    void descripcionDuplicadaSoloEnAlta();
     void actualizaSuPropiaDescripcion();
     void valoresRarosQuedanComoValores();
     void velocidadQueNoEsNumero();
@@ -114,31 +113,39 @@ void TstAbmRegistradores::insertaYLeeLaFila()
     QCOMPARE(Fila(r.idreloj).value(QStringLiteral("rel_modelo")).toInt(), 2);
 }
 
-void TstAbmRegistradores::descripcionDuplicada_data()
+// Only a new clock's description is checked: an existing clock is saved as
+// shown, so two rows may share a description.
+void TstAbmRegistradores::descripcionDuplicadaSoloEnAlta()
 {
-    QTest::addColumn<bool>("nuevo");
-    QTest::newRow("alta") << true;
-    // An update used to be free to give two clocks one description.
-    QTest::newRow("modificacion") << false;
-}
-
-void TstAbmRegistradores::descripcionDuplicada()
-{
-    QFETCH(bool, nuevo);
     Registrador a = Reloj(QStringLiteral("Entrada"));
     Registrador b = Reloj(QStringLiteral("Salida"));
     Grabacion g{};
     QVERIFY(!Graba(m_ruta, a, true, g));
     QVERIFY(!Graba(m_ruta, b, true, g));
 
-    Registrador otro = nuevo ? Reloj(QStringLiteral("Entrada")) : b;
-    otro.rel_descripcion = QStringLiteral("Entrada");
-    const QString idAntes = otro.idreloj;
-    QVERIFY(!Graba(m_ruta, otro, nuevo, g));
+    Registrador otro = Reloj(QStringLiteral("Entrada"));
+    QVERIFY(!Graba(m_ruta, otro, true, g));
     QCOMPARE(g, Grabacion::DescripcionDuplicada);
-    QCOMPARE(otro.idreloj, idAntes);
+    QCOMPARE(otro.idreloj, QStringLiteral("0"));
     QCOMPARE(Filas(), 2);
     QCOMPARE(Fila(b.idreloj).value(QStringLiteral("rel_descripcion")).toString(), QStringLiteral("Salida"));
+
+    const QString idAntes = b.idreloj;
+    b.rel_descripcion = QStringLiteral("Entrada");
+    b.rel_tcp = QStringLiteral("4371");
+    QVERIFY(!Graba(m_ruta, b, false, g));
+    QCOMPARE(g, Grabacion::Actualizado);
+    QCOMPARE(b.idreloj, idAntes);
+    QCOMPARE(Filas(), 2);
+    QCOMPARE(Fila(b.idreloj).value(QStringLiteral("rel_descripcion")).toString(), QStringLiteral("Entrada"));
+    QCOMPARE(Fila(b.idreloj).value(QStringLiteral("rel_tcp")).toString(), QStringLiteral("4371"));
+    QCOMPARE(Fila(a.idreloj).value(QStringLiteral("rel_descripcion")).toString(), QStringLiteral("Entrada"));
+    QCOMPARE(Fila(a.idreloj).value(QStringLiteral("rel_tcp")).toString(), QStringLiteral("4370"));
+
+    // A new clock is still refused that description, now held by two rows.
+    QVERIFY(!Graba(m_ruta, otro, true, g));
+    QCOMPARE(g, Grabacion::DescripcionDuplicada);
+    QCOMPARE(Filas(), 2);
 }
 
 void TstAbmRegistradores::actualizaSuPropiaDescripcion()

@@ -29,6 +29,8 @@ private slots:
     void fichadaConFechaImposible_data() { Redes(); }
     void fichadaConFechaImposible();
     void fichadasDe8BytesLlevanElNumeroDelUsuario();
+    void fichadasDe8BytesBuscanElUidExacto_data();
+    void fichadasDe8BytesBuscanElUidExacto();
     void relojVacio_data() { Redes(); }
     void relojVacio();
     void corteEnMediaLectura_data() { Redes(); }
@@ -298,6 +300,54 @@ void TstControlZk::fichadasDe8BytesLlevanElNumeroDelUsuario()
     QCOMPARE(enrolamiento, 502);
     QVERIFY(m_control->LeeFichadaByN(1, enrolamiento, verificacion, evento, fechaHora));
     QCOMPARE(enrolamiento, 9);
+}
+
+void TstControlZk::fichadasDe8BytesBuscanElUidExacto_data()
+{
+    // Users as "uid:enrolment" in the clock's order, the punches' uids, and the
+    // enrolment each punch reads as; blanks separate them.
+    QTest::addColumn<QString>("usuarios");
+    QTest::addColumn<QString>("uids");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("uid repetido: el primero de la lista")
+        << QStringLiteral("7:A7 7:B7 8:A8") << QStringLiteral("7 8") << QStringLiteral("A7 A8");
+    QTest::newRow("uid 0 y 65535") << QStringLiteral("65535:max 0:cero") << QStringLiteral("0 65535 65534")
+                                   << QStringLiteral("cero max 65534");
+    QTest::newRow("enrolamiento que es el uid de otro")
+        << QStringLiteral("3:7 7:3") << QStringLiteral("3 7") << QStringLiteral("7 3");
+    QTest::newRow("mismo byte bajo") << QStringLiteral("1:uno 257:otro") << QStringLiteral("257 1 513")
+                                     << QStringLiteral("otro uno 513");
+}
+
+void TstControlZk::fichadasDe8BytesBuscanElUidExacto()
+{
+    QFETCH(QString, usuarios);
+    QFETCH(QString, uids);
+    QFETCH(QString, esperado);
+    OpcionesEmulador o;
+    o.tamanoFichada = 8;
+    o.tamanoUsuario = 72;
+    m_emulador->Opciones(o);
+    for (const QString& texto : usuarios.split(QLatin1Char(' '))) {
+        UsuarioZk u;
+        u.uid = quint16(texto.section(QLatin1Char(':'), 0, 0).toUInt());
+        u.enrolamiento = texto.section(QLatin1Char(':'), 1);
+        m_emulador->AgregaUsuario(u);
+    }
+    for (const QString& uid : uids.split(QLatin1Char(' '))) {
+        FichadaZk f;
+        f.uid = quint16(uid.toUInt());
+        m_emulador->AgregaFichada(f);
+    }
+    QVERIFY(ConectaPor(false));
+    QVERIFY2(m_control->PreparaLecturaFichadas(1), qPrintable(m_control->UltimoFallo().descripcion));
+    QStringList leidos;
+    QString enrolamiento;
+    qint32 verificacion, evento, anio, mes, dia, hora, minuto, segundo, codigo;
+    while (m_control->LeeFichadaColor(1, enrolamiento, verificacion, evento, anio, mes, dia, hora, minuto, segundo,
+                                      codigo))
+        leidos << enrolamiento;
+    QCOMPARE(leidos.join(QLatin1Char(' ')), esperado);
 }
 
 void TstControlZk::relojVacio()
