@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QIODevice>
-#include <sys/types.h>
 
 class QFile;
 class QSaveFile;
@@ -10,9 +9,9 @@ class QSaveFile;
 // sealed password: other accounts get no access to them. The owner reads and
 // writes; the group keeps what the umask leaves it, for an office that shares
 // the folder through a group. A file that exists keeps the mode it has.
-inline constexpr mode_t ModoArchivoNuevo = 0660; // for open(2); the umask masks it further
 
-// Opens the file, creating it with that mode when it is missing.
+// Opens the file, creating it for owner and group when it is missing (the
+// umask masks that further, as for any new file).
 bool AbreArchivoPropio(QFile& archivo, QIODevice::OpenMode modo);
 
 // Opens a file that is written aside and moved over its name. QSaveFile gives
