@@ -1,9 +1,9 @@
 #include "BancoCorrida.h"
 #include "DialogosGuion.h"
 #include "EmuladorReloj.h"
+#include "LogMemoria.h"
 #include "ProgramaEnCarpeta.h"
 #include "RegistradoresPrueba.h"
-#include "Servidores.h"
 #include "TablaParadox.h"
 #include "VentanaInicioGuion.h"
 #include "comun/BaseLocal.h"
@@ -13,6 +13,9 @@
 #include "configuracion/EstadoPrograma.h"
 #include "configuracion/IniciaPrograma.h"
 #include "configuracion/InstanciaUnica.h"
+#include "destinos/DestinoVeltra.h"
+#include "destinos/EntornoEscritura.h"
+#include "destinos/Fichada.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,6 +31,8 @@ using namespace RegistrosZk;
 // Under umask 022, every file the program makes in its folder, from its first
 // start through a run to each destination, gives other accounts nothing; the
 // group keeps what the umask leaves it. A file that was there keeps its mode.
+// The real program runs to the export, the clock's own file and Orvo; the
+// Veltra Control writer, which needs a server, writes its log in the test.
 class TstModosArchivo : public QObject
 {
     Q_OBJECT
@@ -99,14 +104,6 @@ void TstModosArchivo::primerArranqueYCorrida()
     cfg.DirINIorvo = orvo.filePath(QStringLiteral("orvo.ini"));
     QCOMPARE(TablaParadox::Crea(orvo.filePath(QStringLiteral("registra.db")), TablaParadox::Registra8()), QString());
     EscribeArchivo(cfg.DirINIorvo, "[Orvo]\r\nUltimaLectura=01/01/2009 00:00\r\n");
-    // Veltra Control on the test server, in a schema without its tables: each
-    // punch is logged to vx.log and written nowhere.
-    QUORVIK_REQUIERE_POSTGRES();
-    cfg.LinkVX = 1;
-    cfg.debugVX = 1;
-    cfg.tipoBDVX = 3;
-    cfg.AliasODBC = Servidores::DatosPostgres().TextoOdbc() +
-                    QStringLiteral("ConnSettings={set search_path to quorvik_sin_veltra};");
     DialogosGuion dialogos;
     QVERIFY(!GrabaConfiguracion(cfg, carpeta, dialogos));
     QVERIFY(dialogos.cajas.isEmpty());
@@ -131,6 +128,20 @@ void TstModosArchivo::primerArranqueYCorrida()
     QVERIFY(q.exec(QStringLiteral("select count(*) from fichadas")));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 3);
+
+    // vx.log, which the Veltra Control writer opens for each punch when its
+    // debug is on, before it reaches the server.
+    {
+        Configuracion vx = cfg;
+        vx.debugVX = 1;
+        LogMemoria log;
+        const RelojFijo reloj(QDateTime(QDate(2009, 12, 7), QTime(9, 0)));
+        EntornoEscritura e{vx, log, carpeta, reloj};
+        Fichada f = ArmaFichada(QStringLiteral("2009-12-07 08:15:42"), QStringLiteral("1001"), QStringLiteral("1"),
+                                QStringLiteral("0"), 5);
+        QSqlDatabase sinServidor;
+        QCOMPARE(GrabaVeltraControl(f, sinServidor, e), qint16(0));
+    }
 
     QStringList vistos;
     QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
