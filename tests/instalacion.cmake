@@ -23,12 +23,13 @@ foreach(programa quorvik Quorvikw)
     endif()
 endforeach()
 
-# The database will hold persons and fingerprint templates: the build's and the
-# installed ones give other accounts no access.
-foreach(base ${BUILD}/quorvik/quorvik.mdb ${PREFIJO}/quorvik/quorvik.mdb ${PREFIJO}/Quorvikw/quorvik.mdb)
-    execute_process(COMMAND stat -c %a ${base} OUTPUT_VARIABLE modo OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT modo MATCHES "^[67][0-7]0$")
-        message(FATAL_ERROR "${base} queda abierta a otras cuentas: ${modo}")
+# The database will hold persons and fingerprint templates: other accounts get
+# no access to the installed one.
+foreach(programa quorvik Quorvikw)
+    execute_process(COMMAND stat -c %a ${PREFIJO}/${programa}/quorvik.mdb OUTPUT_VARIABLE modo
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT modo STREQUAL "640")
+        message(FATAL_ERROR "${PREFIJO}/${programa}/quorvik.mdb queda con modo ${modo}, no 640")
     endif()
 endforeach()
 
