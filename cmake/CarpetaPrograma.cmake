@@ -15,7 +15,9 @@ endfunction()
 # Installs a program into its own folder under the prefix, with an empty
 # quorvik.mdb beside it. The build folder's database may hold punches from a
 # trial, so the installed one comes from a copy nothing runs on; and an
-# installed database is an operator's, so a later install leaves it alone.
+# installed database is an operator's, so a later install leaves it alone. It
+# gets what the program's own files get under the usual umask: nothing for
+# other accounts, whatever mode an older build left on the copy.
 function(quorvik_instala target)
     set(vacia ${CMAKE_BINARY_DIR}/instalacion/${target})
     quorvik_base_vacia(${target}_instalacion ${vacia})
@@ -25,6 +27,7 @@ function(quorvik_instala target)
         if(EXISTS \"\$ENV{DESTDIR}\${carpeta}/quorvik.mdb\")
             message(STATUS \"Kept: \$ENV{DESTDIR}\${carpeta}/quorvik.mdb\")
         else()
-            file(INSTALL DESTINATION \"\${carpeta}\" TYPE FILE FILES \"${vacia}/quorvik.mdb\")
+            file(INSTALL DESTINATION \"\${carpeta}\" TYPE FILE FILES \"${vacia}/quorvik.mdb\"
+                 PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ)
         endif()")
 endfunction()

@@ -13,6 +13,7 @@
 #include "configuracion/Configuracion.h"
 #include "configuracion/EstadoPrograma.h"
 #include "configuracion/ProximaEjecucion.h"
+#include "destinos/ConexionVeltra.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -33,6 +34,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -984,6 +986,18 @@ void PanelesConfiguracion::cmdGrabar_Click()
         m_dialogos.Mensaje(conflicto, QStringLiteral("Error de datos"), Dialogos::Botones::Aceptar,
                            Dialogos::Icono::Advertencia);
         m_txtTXT->setFocus();
+        return;
+    }
+
+    // Saved, such a value would only fail each connection to Veltra Control.
+    if (const ValorNoAdmitido v = ValorNoAdmitidoVeltra(cfg); !v.ajuste.isEmpty()) {
+        m_dialogos.Mensaje(v.mensaje, QStringLiteral("Error de datos"), Dialogos::Botones::Aceptar,
+                           Dialogos::Icono::Advertencia);
+        const std::pair<const char*, QLineEdit*> cajas[] = {
+            {"DirFBVX", m_txtCteFB}, {"DirVX", m_txtBDVX}, {"userBD", m_txtUSER}, {"claveBD", m_txtClave}};
+        for (const auto& [ajuste, caja] : cajas)
+            if (v.ajuste == QLatin1String(ajuste))
+                caja->setFocus();
         return;
     }
 

@@ -23,6 +23,16 @@ foreach(programa quorvik Quorvikw)
     endif()
 endforeach()
 
+# The database will hold persons and fingerprint templates: other accounts get
+# no access to the installed one.
+foreach(programa quorvik Quorvikw)
+    execute_process(COMMAND stat -c %a ${PREFIJO}/${programa}/quorvik.mdb OUTPUT_VARIABLE modo
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT modo STREQUAL "640")
+        message(FATAL_ERROR "${PREFIJO}/${programa}/quorvik.mdb queda con modo ${modo}, no 640")
+    endif()
+endforeach()
+
 file(WRITE ${PREFIJO}/quorvik/quorvik.mdb "fichadas de un operador")
 instala()
 file(READ ${PREFIJO}/quorvik/quorvik.mdb usada)

@@ -1,6 +1,7 @@
 #include "comun/BaseLocal.h"
 
 #include "comun/IdentidadArchivo.h"
+#include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 
 #include <QFile>
@@ -405,6 +406,12 @@ Fallo CreaBaseLocalVacia(const QString& ruta)
         return Fallo::de(Fallo::Generico, QStringLiteral("Falta el esquema de la base local."));
     const QString sql = QString::fromUtf8(esquema.readAll());
     QFile::remove(ruta);
+    // Made here rather than by SQLite, with the mode of the program's files;
+    // its -wal and -shm files take the mode of this one.
+    QFile vacia(ruta);
+    if (!AbreArchivoPropio(vacia, QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Fallo::de(Fallo::Generico, vacia.errorString());
+    vacia.close();
     ConexionSql c;
     if (!c.Abre(QStringLiteral("local"), {.driver = QStringLiteral("QSQLITE"), .baseDatos = ruta}))
         return Fallo::de(Fallo::Generico, c.Error().text());

@@ -3,6 +3,7 @@
 #include "comun/BaseLocal.h"
 #include "comun/Dialogos.h"
 #include "comun/Formatos.h"
+#include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "configuracion/ClaveProtegida.h"
 #include "configuracion/EstadoPrograma.h"
@@ -346,7 +347,7 @@ Fallo EscribeArchivo(const QString& carpeta, const Configuracion& cfg, const QLi
     if (!QFileInfo(carpeta).isDir())
         return Fallo::de(ErrorEjecucion::FaltaCarpeta, QStringLiteral("No se encontro la ruta de acceso."));
     QSaveFile f(RutaArchivoConfiguracion(carpeta));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!AbreArchivoPropio(f) || f.write(bytes) != bytes.size() || !f.commit()) {
         const QString d = f.errorString();
         f.cancelWriting();
         return Fallo::de(ErrorEjecucion::ErrorDeAcceso, QStringLiteral("No se pudo escribir Quorvik.dat: %1").arg(d));

@@ -10,7 +10,8 @@ class Dialogos;
 // The program folder's lock, held for as long as this lives. Two programs on
 // one folder would deliver every punch twice, so only one may run there. The
 // system drops the lock with the process that held it: one that crashed or was
-// killed never keeps the next start out.
+// killed never keeps the next start out. The file is this account's alone: a
+// link or another account's file at its name is refused.
 class InstanciaUnica
 {
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_anterior = -1; // the lock file an older version left, while it is replaced
     Fallo m_motivo;
 };
 

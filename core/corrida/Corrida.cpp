@@ -2,6 +2,7 @@
 
 #include "comun/FalloArchivo.h"
 #include "comun/MismoArchivo.h"
+#include "comun/ModoArchivo.h"
 #include "comun/RotaArchivo.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/AseguraDestinos.h"
@@ -70,7 +71,7 @@ bool VinculaTexto(ContextoCorrida& ctx)
         ctx.exportacion.setFileName(ruta);
         const QIODevice::OpenMode modo =
             QIODevice::WriteOnly | (rotado && !fRota ? QIODevice::Truncate : QIODevice::Append);
-        if (!ctx.exportacion.open(modo) && !Sigue(ctx, FalloArchivo(ctx.exportacion)))
+        if (!AbreArchivoPropio(ctx.exportacion, modo) && !Sigue(ctx, FalloArchivo(ctx.exportacion)))
             return false;
         ctx.HayDestino = true;
         ctx.Anuncia(QStringLiteral("Archivo de Texto OK..."));

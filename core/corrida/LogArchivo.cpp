@@ -3,6 +3,7 @@
 #include "comun/FalloArchivo.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/ModoArchivo.h"
 
 LogArchivo::LogArchivo(const FuenteTiempo& tiempo) : m_tiempo(tiempo) {}
 
@@ -19,7 +20,7 @@ Fallo LogArchivo::Abre(const QString& ruta, bool nuevo)
     // the run never interleave and nothing waits in memory for the close.
     const QIODevice::OpenMode modo =
         QIODevice::WriteOnly | QIODevice::Unbuffered | (nuevo ? QIODevice::Truncate : QIODevice::Append);
-    if (!m_archivo.open(modo))
+    if (!AbreArchivoPropio(m_archivo, modo))
         return FalloArchivo(m_archivo);
     return {};
 }

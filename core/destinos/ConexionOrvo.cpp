@@ -2,6 +2,7 @@
 
 #include "comun/Formatos.h"
 #include "configuracion/Configuracion.h"
+#include "destinos/DestinoOrvo.h"
 
 #include <QDate>
 #include <QDir>
@@ -229,6 +230,69 @@ Fallo Convierte(const pxfield_t& campo, const QVariant& valor, pxval_t& destino,
     }
 }
 
+// The lengths a field of each type can have in the record. pxlib trusts the
+// header: a length that its type cannot have, or a record size that is not
+// the sum of the lengths, makes it write past the record it builds.
+bool LargoAdmitido(char tipo, int largo)
+{
+    switch (tipo) {
+    case pxfAlpha:
+    case pxfBytes:
+        return largo >= 1 && largo <= 255;
+    case pxfLogical:
+        return largo == 1;
+    case pxfShort:
+        return largo == 2;
+    case pxfDate:
+    case pxfTime:
+    case pxfLong:
+    case pxfAutoInc:
+        return largo == 4;
+    case pxfNumber:
+    case pxfCurrency:
+    case pxfTimestamp:
+        return largo == 8;
+    case pxfBCD:
+        return largo == 17;
+    // A blob field is its leader of up to 240 bytes and a 10-byte reference.
+    case pxfMemoBLOb:
+    case pxfBLOb:
+    case pxfFmtMemoBLOb:
+    case pxfOLE:
+    case pxfGraphic:
+        return largo >= 10 && largo <= 250;
+    default:
+        return false;
+    }
+}
+
+// Why pxlib must not write into a table with this header; "" when it may.
+QString DefectoEstructura(const pxhead_t& cabecera, const pxfield_t* campos, int n)
+{
+    if (n <= 0 || campos == nullptr)
+        return QStringLiteral("La tabla registra.db no tiene campos.");
+    qint64 suma = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!LargoAdmitido(campos[i].px_ftype, campos[i].px_flen))
+            return QStringLiteral("La tabla registra.db no es valida: el campo %1 tiene un tipo o un largo que "
+                                  "Paradox no admite.")
+                .arg(QString::fromLatin1(campos[i].px_fname));
+        suma += campos[i].px_flen;
+    }
+    if (suma != cabecera.px_recordsize)
+        return QStringLiteral(
+            "La tabla registra.db no es valida: el largo de su registro no es la suma de sus campos.");
+    return {};
+}
+
+int CampoPorNombre(const pxfield_t* campos, int n, const QString& nombre)
+{
+    for (int i = 0; i < n; ++i)
+        if (QString::fromLatin1(campos[i].px_fname).compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 ConexionOrvo::ConexionOrvo() = default;
@@ -251,13 +315,15 @@ QString ConexionOrvo::UltimoError(const QString& siNoHay) const
     return m_ultimoError.isEmpty() ? siNoHay : m_ultimoError;
 }
 
-Fallo ConexionOrvo::Abre(const QString& dirOrvo)
+Fallo ConexionOrvo::Abre(const QString& dirOrvo, const QList<ColumnaOrvo>& filaTipo)
 {
     Cierra();
     m_ruta = BuscaTablaRegistra(dirOrvo);
     if (m_ruta.isEmpty())
         return Fallo::de(Fallo::Generico, QStringLiteral("No se encuentra la tabla registra.db de ORVO."));
-    const Fallo f = AbreArchivo();
+    Fallo f = AbreArchivo();
+    if (!f)
+        f = AdmiteFila(filaTipo);
     CierraArchivo();
     if (f)
         m_ruta.clear();
@@ -294,9 +360,33 @@ Fallo ConexionOrvo::AbreArchivo()
         m_ultimoError.clear();
         return falla(QStringLiteral("La tabla registra.db esta protegida con clave."));
     }
+    if (const QString defecto = DefectoEstructura(*m_px->px_head, PX_get_fields(m_px), PX_get_num_fields(m_px));
+        !defecto.isEmpty()) {
+        m_ultimoError.clear();
+        return falla(defecto);
+    }
     // Text arrives as UTF-8 and is stored in Windows-1252; both are needed.
     if (PX_set_parameter(m_px, "targetencoding", "CP1252") < 0 || PX_set_parameter(m_px, "inputencoding", "UTF-8") < 0)
         return falla(QStringLiteral("No se puede fijar la codificacion de registra.db."));
+    return {};
+}
+
+Fallo ConexionOrvo::AdmiteFila(const QList<ColumnaOrvo>& fila) const
+{
+    const int n = PX_get_num_fields(m_px);
+    const pxfield_t* campos = PX_get_fields(m_px);
+    for (const ColumnaOrvo& c : fila) {
+        const int i = CampoPorNombre(campos, n, c.nombre);
+        if (i < 0)
+            return Fallo::de(Fallo::Generico,
+                             QStringLiteral("La tabla registra.db no tiene el campo %1.").arg(c.nombre));
+        pxval_t valor{};
+        QByteArray texto;
+        if (Convierte(campos[i], c.valor, valor, texto))
+            return Fallo::de(Fallo::Generico,
+                             QStringLiteral("El campo %1 de registra.db es de un tipo que no recibe sus valores.")
+                                 .arg(QString::fromLatin1(campos[i].px_fname)));
+    }
     return {};
 }
 
@@ -425,10 +515,8 @@ Fallo ConexionOrvo::AgregaAlArchivo(const QList<ColumnaOrvo>& fila)
         punteros[i] = &valores[i];
     }
     for (const ColumnaOrvo& c : fila) {
-        int i = 0;
-        while (i < n && QString::fromLatin1(campos[i].px_fname).compare(c.nombre, Qt::CaseInsensitive) != 0)
-            ++i;
-        if (i == n)
+        const int i = CampoPorNombre(campos, n, c.nombre);
+        if (i < 0)
             return Fallo::de(Fallo::FaltaCampo,
                              QStringLiteral("La tabla registra no tiene el campo %1.").arg(c.nombre));
         if (!c.valor.isValid())
@@ -498,5 +586,5 @@ bool ExisteIniOrvo(const QString& dirINIorvo)
 
 Fallo AbreConexionOrvo(const Configuracion& cfg, ConexionOrvo& cnx)
 {
-    return cnx.Abre(cfg.DirORVO);
+    return cnx.Abre(cfg.DirORVO, FilaDeMuestraRegistra(cfg.CompatibleORVO116));
 }

@@ -32,8 +32,10 @@ public:
     ConexionOrvo& operator=(const ConexionOrvo&) = delete;
 
     // Finds registra.db in the folder, whatever the letter case of its name, and
-    // checks that pxlib can append to it.
-    Fallo Abre(const QString& dirOrvo);
+    // checks that pxlib can append to it: a table whose header does not hold
+    // together is refused before pxlib writes a byte. Each column of filaTipo
+    // must be in the table, in a type that takes its value.
+    Fallo Abre(const QString& dirOrvo, const QList<ColumnaOrvo>& filaTipo = {});
     bool Abierta() const { return !m_ruta.isEmpty(); }
     void Cierra();
     const QString& Ruta() const { return m_ruta; }
@@ -49,6 +51,7 @@ public:
 
 private:
     Fallo AbreArchivo();
+    Fallo AdmiteFila(const QList<ColumnaOrvo>& fila) const;
     Fallo AgregaAlArchivo(const QList<ColumnaOrvo>& fila);
     void CierraArchivo();
     static void Notifica(px_doc* px, int tipo, const char* mensaje, void* datos);
@@ -67,5 +70,5 @@ QString BuscaTablaRegistra(const QString& dirOrvo);
 bool ExisteTablaRegistra(const QString& dirOrvo);
 bool ExisteIniOrvo(const QString& dirINIorvo);
 
-// Opens the run's Orvo connection on DirORVO.
+// Opens the run's Orvo connection on DirORVO, for the row that GrabaOrvo writes.
 Fallo AbreConexionOrvo(const Configuracion& cfg, ConexionOrvo& cnx);

@@ -125,6 +125,36 @@ ConexionVeltra ArmaConexionVeltra(const Configuracion& cfg, const QString& txtOD
     return c;
 }
 
+ValorNoAdmitido ValorNoAdmitidoVeltra(const Configuracion& cfg)
+{
+    if (cfg.tipoBDVX != 1)
+        return {};
+    // In the order of the text, each with the caption the MS-SQL panel gives its box.
+    const struct
+    {
+        const char* ajuste;
+        const char* rotulo;
+        const QString& valor;
+    } valores[] = {{"DirFBVX", "Servidor MS-SQL Server", cfg.DirFBVX},
+                   {"DirVX", "Nombre de la base de datos", cfg.DirVX},
+                   {"userBD", "Usuario", cfg.userBD},
+                   {"claveBD", "Clave", cfg.claveBD}};
+    for (const auto& v : valores) {
+        const QString rotulo = QLatin1String(v.rotulo);
+        if (v.valor.contains(QLatin1Char('}')))
+            return {QLatin1String(v.ajuste),
+                    QStringLiteral("El campo '%1' de Veltra Control no puede contener el caracter '}' con MS-SQL "
+                                   "Server: el controlador no lo recibe. Verifique.")
+                        .arg(rotulo)};
+        if (v.valor.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+            return {QLatin1String(v.ajuste),
+                    QStringLiteral("El campo '%1' de Veltra Control no puede contener el texto '.dsn' con MS-SQL "
+                                   "Server: la conexion lo tomaria por un archivo DSN. Verifique.")
+                        .arg(rotulo)};
+    }
+    return {};
+}
+
 QString SinSecretos(QString mensaje, const ConexionVeltra& c)
 {
     const QString oculto = QStringLiteral("***");

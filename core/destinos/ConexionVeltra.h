@@ -26,6 +26,20 @@ QString TextoParaQodbc(const QString& texto);
 // or split it.
 QString ValorOdbc(const QString& valor);
 
+// A setting that the MS-SQL connection text cannot carry as a value. FreeTDS
+// ends a braced value at the first "};" and keeps "}}" as two braces, while
+// the driver manager reads "}}" as one and ends the value at a lone '}': a
+// value with a '}' means different keys to the two, so it is refused, never
+// cut. And QODBC reads a text holding ".dsn" anywhere as a file DSN. ajuste
+// names the setting ("claveBD") and mensaje tells the operator which field;
+// neither shows the value. Both are empty when every value can go.
+struct ValorNoAdmitido
+{
+    QString ajuste;
+    QString mensaje;
+};
+ValorNoAdmitido ValorNoAdmitidoVeltra(const Configuracion& cfg);
+
 // A driver message with every copy of the connection's text and password
 // taken out, so it can go to a log or a box.
 QString SinSecretos(QString mensaje, const ConexionVeltra& c);

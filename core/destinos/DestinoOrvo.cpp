@@ -2,6 +2,7 @@
 
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/LogCorrida.h"
@@ -27,7 +28,7 @@ public:
     Fallo Abre(const QString& ruta)
     {
         m_archivo.setFileName(ruta);
-        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!AbreArchivoPropio(m_archivo, QIODevice::WriteOnly | QIODevice::Append))
             return Fallo::de(ErrorEjecucion::ErrorDeAcceso,
                              QStringLiteral("No se puede abrir orvo.log: ") + m_archivo.errorString());
         return {};
@@ -67,6 +68,19 @@ QList<ColumnaOrvo> FilaRegistra(const Fichada& f, qint16 compatibleORVO116, cons
     fila.append({QStringLiteral("modificado"), Formatos::FechaHoraGeneral(ahora)});
     return fila;
 }
+
+} // namespace
+
+QList<ColumnaOrvo> FilaDeMuestraRegistra(qint16 compatibleORVO116)
+{
+    Fichada f;
+    f.fecha = QStringLiteral("01/01/2000");
+    f.hora = QStringLiteral("00:00");
+    f.tarjeta = QStringLiteral("0");
+    return FilaRegistra(f, compatibleORVO116, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+}
+
+namespace {
 
 void ActualizaUltimaLectura(EntornoEscritura& e, LogOrvo& log)
 {

@@ -5,6 +5,7 @@
 #include "comun/FormatoNumero.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/LogCorrida.h"
@@ -57,7 +58,7 @@ public:
     Fallo Abre()
     {
         m_archivo.setFileName(QDir(m_e.carpetaPrograma).filePath(QStringLiteral("vx.log")));
-        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!AbreArchivoPropio(m_archivo, QIODevice::WriteOnly | QIODevice::Append))
             return Fallo::de(QDir(m_e.carpetaPrograma).exists() ? ErrorEjecucion::ErrorDeAcceso
                                                                 : ErrorEjecucion::FaltaCarpeta,
                              QStringLiteral("No se puede abrir vx.log: ") + m_archivo.errorString());
@@ -434,6 +435,9 @@ constexpr int IntentosPorConflicto = 3;
 
 Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, ConexionSql& salida)
 {
+    // Refused as a server refuses a login: the run says why and goes on.
+    if (const ValorNoAdmitido v = ValorNoAdmitidoVeltra(cfg); !v.ajuste.isEmpty())
+        return Fallo::de(Fallo::LoginRechazado, v.mensaje);
     const ConexionVeltra c = ArmaConexionVeltra(cfg, txtODBC);
     if (salida.Abre(QStringLiteral("veltra"), {c.driver, c.baseDatos, c.usuario, c.clave, c.opciones}))
         return {};

@@ -4,6 +4,7 @@
 #include "comun/FormatoNumero.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "comun/RotaArchivo.h"
 #include "configuracion/Configuracion.h"
@@ -109,7 +110,7 @@ Fallo AbreArchivoReloj(QFile& reloj, const QString& ruta, const FuenteTiempo& ti
         return f;
     reloj.setFileName(ruta);
     const QIODevice::OpenMode modo = QIODevice::WriteOnly | (anew ? QIODevice::Truncate : QIODevice::Append);
-    if (!reloj.open(modo))
+    if (!AbreArchivoPropio(reloj, modo))
         return FalloArchivo(reloj);
     return {};
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QVariant>
+#include <sys/stat.h>
 
 Registrador RegistradorDePrueba(int n, quint16 puerto, qint16 modelo)
 {
@@ -82,4 +83,12 @@ QStringList LineasArchivo(const QString& ruta)
     if (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
     return lineas;
+}
+
+mode_t ModoDe(const QString& ruta)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }

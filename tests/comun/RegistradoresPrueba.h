@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 // Fixtures for runs against emulated clocks: clocks in the local database,
 // punches as a clock holds them, and what ended up where.
@@ -24,3 +25,6 @@ QStringList FilasFichadas(const QString& rutaBase);
 
 // The lines of a Windows-1252, CR LF text file, without their line ends.
 QStringList LineasArchivo(const QString& ruta);
+
+// The permission bits of the file or link itself; all ones when it is missing.
+mode_t ModoDe(const QString& ruta);

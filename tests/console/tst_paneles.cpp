@@ -51,6 +51,8 @@ private slots:
     void grabarEscribeElArchivo();
     void grabarRechazaArchivoDeTextoQueSeLee_data();
     void grabarRechazaArchivoDeTextoQueSeLee();
+    void grabarRechazaValorQueMsSqlNoRecibe_data();
+    void grabarRechazaValorQueMsSqlNoRecibe();
     void clavesConAlmohadillas();
     void botonesBuscar();
     void cmdQuorvBuscar();
@@ -848,6 +850,66 @@ void TstPaneles::grabarRechazaArchivoDeTextoQueSeLee()
     QWidget* enfocado = QApplication::focusWidget();
     QVERIFY(enfocado);
     QCOMPARE(enfocado->objectName(), QStringLiteral("txtTXT"));
+}
+
+void TstPaneles::grabarRechazaValorQueMsSqlNoRecibe_data()
+{
+    QTest::addColumn<QString>("opcion");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("rotulo"); // the field the box names; "" when Save goes through
+    const QString cierra = QStringLiteral("x};Server=127.0.0.1;Port=1433;{");
+    QTest::newRow("clave") << "optSQL"
+                           << "txtClave" << cierra << "Clave";
+    QTest::newRow("usuario") << "optSQL"
+                             << "txtUSER" << cierra << "Usuario";
+    QTest::newRow("base") << "optSQL"
+                          << "txtBDVX" << cierra << "Nombre de la base de datos";
+    QTest::newRow("servidor") << "optSQL"
+                              << "txtCteFB" << cierra << "Servidor MS-SQL Server";
+    QTest::newRow("clave con .dsn") << "optSQL"
+                                    << "txtClave" << QStringLiteral("mi.Dsn") << "Clave";
+    QTest::newRow("clave con ; y llave abierta") << "optSQL"
+                                                 << "txtClave" << QStringLiteral("a;{b") << "";
+    // Firebird takes the password through its own field.
+    QTest::newRow("firebird") << "optFB"
+                              << "txtClave" << cierra << "";
+}
+
+void TstPaneles::grabarRechazaValorQueMsSqlNoRecibe()
+{
+    QFETCH(QString, opcion);
+    QFETCH(QString, caja);
+    QFETCH(QString, valor);
+    QFETCH(QString, rotulo);
+    BancoVentana b;
+    QVERIFY(!CreaConfiguracion(b.dir.path()));
+    frmPrincipal& w = b.Carga();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Pulsa(w, opcion.toLatin1().constData());
+    Escribe(w, caja.toLatin1().constData(), valor);
+    b.dialogos.cajas.clear();
+    QFile::remove(RutaArchivoConfiguracion(b.dir.path()));
+
+    Pulsa(w, "cmdGrabar");
+
+    if (rotulo.isEmpty()) {
+        QCOMPARE(b.dialogos.cajas.size(), 0);
+        QVERIFY(QFile::exists(RutaArchivoConfiguracion(b.dir.path())));
+        return;
+    }
+    QCOMPARE(b.dialogos.cajas.size(), 1);
+    const QString texto = b.dialogos.cajas[0].texto;
+    QVERIFY2(texto.startsWith(QStringLiteral("El campo '") + rotulo + QStringLiteral("' de Veltra Control")),
+             qPrintable(texto));
+    QVERIFY(!texto.contains(valor));
+    QCOMPARE(b.dialogos.cajas[0].titulo, QStringLiteral("Error de datos"));
+    QCOMPARE(b.dialogos.cajas[0].icono, Dialogos::Icono::Advertencia);
+    QVERIFY(!QFile::exists(RutaArchivoConfiguracion(b.dir.path())));
+    QWidget* enfocado = QApplication::focusWidget();
+    QVERIFY(enfocado);
+    QCOMPARE(enfocado->objectName(), caja);
 }
 
 void TstPaneles::clavesConAlmohadillas()

@@ -1,5 +1,6 @@
 #include "BancoCorrida.h"
 #include "Servidores.h"
+#include "TablaParadox.h"
 #include "comun/BaseLocal.h"
 #include "comun/Formatos.h"
 #include "configuracion/Configuracion.h"
@@ -28,6 +29,7 @@ private slots:
     void abortaPorArchivosDeOrvo_data();
     void abortaPorArchivosDeOrvo();
     void sinRegistraConLaFabricaReal();
+    void registraQueNoCierraEsFalloDeConexion();
     void falloGenericoAlAbrirVeltra_data();
     void falloGenericoAlAbrirVeltra();
     void destinosQueNoAbrenSiguenVinculados();
@@ -224,6 +226,39 @@ void TstCorrida::sinRegistraConLaFabricaReal()
     QCOMPARE(b.ventana.lblinfo, QStringLiteral("Error en la tabla registra.db"));
     QVERIFY(!b.ventana.repintados.contains(QStringLiteral("Error de conexion con base de datos de ORVO.")));
     QCOMPARE(b.guardados, 0);
+}
+
+// A registra.db whose record size does not match its fields: the run's Orvo
+// connection fails as any other, and pxlib never writes into the table.
+void TstCorrida::registraQueNoCierraEsFalloDeConexion()
+{
+    BancoCorrida b;
+    PreparaOrvo(b);
+    const QString tabla = b.cfg.DirORVO + QStringLiteral("/registra.db");
+    QCOMPARE(TablaParadox::Crea(tabla, TablaParadox::Registra8()), QString());
+    QByteArray malformada = Lee(tabla);
+    malformada[0] = 7; // the record size, 47 for these fields
+    EscribeArchivo(tabla, malformada);
+    b.dep.escritores = EscritoresReales();
+    QVERIFY(!CreaBaseLocalVacia(b.cfg.DirQuorvikBD));
+    b.cfg.Origen = 2;
+    b.cfg.ArchivoPen = b.Ruta(QStringLiteral("pen.txt"));
+    EscribeArchivo(b.cfg.ArchivoPen, "3\t2009-12-07 20:10:18\t1\t0\r\n");
+    FabricaConexionesReal real;
+    DependenciasCorrida dep = b.ConFabrica(real);
+    EjecutaComunicacion(dep);
+
+    const QStringList lineas = b.LineasLog();
+    QVERIFY2(lineas.contains(QStringLiteral("  Error de conexion con base de datos de ORVO.")),
+             qPrintable(lineas.join(QLatin1Char('\n'))));
+    QVERIFY(b.ventana.historiaLblInfo.contains(QStringLiteral("Conexion con Orvo OK...")));
+    QCOMPARE(Lee(tabla), malformada);
+    ConexionLocal c(b.cfg.DirQuorvikBD);
+    QVERIFY(!c.Abre());
+    QSqlQuery q(c.Db());
+    QVERIFY(q.exec(QStringLiteral("select count(*) from fichadas")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
 }
 
 void TstCorrida::falloGenericoAlAbrirVeltra_data()

@@ -1,6 +1,7 @@
 #include "TablaParadox.h"
 #include "configuracion/Configuracion.h"
 #include "destinos/ConexionOrvo.h"
+#include "destinos/DestinoOrvo.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,7 +34,34 @@ private slots:
     void muchosRegistrosSeConservan();
     void otroEscritorEntreDosFichadas();
     void discoLlenoDejaLaTablaComoEstaba();
+    void cabeceraQueNoCierraSeRechaza_data();
+    void cabeceraQueNoCierraSeRechaza();
+    void columnasDelEscritor_data();
+    void columnasDelEscritor();
+    void cabecerasMutadasNoCorrompen();
 };
+
+namespace {
+
+QByteArray Bytes(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escribe(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Where a Paradox header keeps what pxlib sizes its record buffer from: the
+// record size as a 16-bit word, and one (type, length) byte pair per field.
+constexpr int OffsetLargoRegistro = 0x00;
+constexpr int OffsetCampos = 0x78;
+
+} // namespace
 
 void TstConexionOrvo::tablaEnCualquierCaja_data()
 {
@@ -347,6 +375,158 @@ void TstConexionOrvo::discoLlenoDejaLaTablaComoEstaba()
     QCOMPARE(t.filas.size(), grabadas + 1);
     for (int i = 0; i < t.filas.size(); ++i)
         QCOMPARE(t.filas[i][t.columna("codigotarjeta")].valor, QVariant(double(i)));
+}
+
+void TstConexionOrvo::cabeceraQueNoCierraSeRechaza_data()
+{
+    // Registra8 as pxlib writes it: a record of 47 bytes; fields in the order
+    // fecha, hora, codigotarjeta, procesada, invalida, responsable, xwait, modificado.
+    QTest::addColumn<QList<int>>("cambios"); // offset, byte, offset, byte...
+    const int responsable = OffsetCampos + 2 * 5 + 1;
+    QTest::newRow("registro de 7 bytes") << QList<int>{OffsetLargoRegistro, 7};
+    QTest::newRow("registro de 255 bytes") << QList<int>{OffsetLargoRegistro, 0xFF};
+    QTest::newRow("alfa de 255 con el registro de 47") << QList<int>{responsable, 0xFF};
+    QTest::newRow("alfa de 127") << QList<int>{responsable, 0x7F};
+    QTest::newRow("logico de 0x16") << QList<int>{OffsetCampos + 2 * 3 + 1, 0x16};
+    QTest::newRow("marca de tiempo de 0x1A") << QList<int>{OffsetCampos + 2 * 7 + 1, 0x1A};
+    QTest::newRow("fecha de 0x16") << QList<int>{OffsetCampos + 1, 0x16};
+    QTest::newRow("alfa de largo 0") << QList<int>{responsable, 0x00, OffsetLargoRegistro, 47 - 20};
+    // The sum holds, but a logical field takes one byte.
+    QTest::newRow("logico de 8 con la suma cuadrada")
+        << QList<int>{OffsetCampos + 2 * 3 + 1, 8, OffsetLargoRegistro, 54};
+    QTest::newRow("tipo que no existe") << QList<int>{OffsetCampos + 2 * 3, 0x07};
+}
+
+void TstConexionOrvo::cabeceraQueNoCierraSeRechaza()
+{
+    QFETCH(QList<int>, cambios);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("registra.db"));
+    QCOMPARE(Crea(ruta, Registra8()), QString());
+    QByteArray bytes = Bytes(ruta);
+    QCOMPARE(quint8(bytes[OffsetLargoRegistro]), quint8(47));
+    for (int i = 0; i + 1 < cambios.size(); i += 2)
+        bytes[cambios[i]] = char(cambios[i + 1]);
+
+    // Refused when the run opens it...
+    Escribe(ruta, bytes);
+    Configuracion cfg;
+    cfg.DirORVO = dir.path();
+    {
+        ConexionOrvo cnx;
+        const Fallo f = AbreConexionOrvo(cfg, cnx);
+        QCOMPARE(f.numero, Fallo::Generico);
+        QVERIFY2(f.descripcion.startsWith(QLatin1String("La tabla registra.db no es valida")),
+                 qPrintable(f.descripcion));
+        QVERIFY(!cnx.Abierta());
+    }
+    QCOMPARE(Bytes(ruta), bytes);
+
+    // ...and when it turns up under a connection that opened on a sound table.
+    QCOMPARE(Crea(ruta, Registra8()), QString());
+    ConexionOrvo cnx;
+    QVERIFY(!AbreConexionOrvo(cfg, cnx));
+    Escribe(ruta, bytes);
+    const Fallo f = cnx.Agrega(FilaDeMuestraRegistra(0));
+    QCOMPARE(f.numero, Fallo::Generico);
+    QCOMPARE(Bytes(ruta), bytes);
+}
+
+void TstConexionOrvo::columnasDelEscritor_data()
+{
+    QTest::addColumn<QList<Campo>>("campos");
+    QTest::addColumn<qint16>("compatible");
+    QTest::addColumn<QString>("falta"); // the field the refusal names; "" when the table opens
+
+    auto con = [](int i, Campo c) {
+        QList<Campo> r = Registra8();
+        r[i] = c;
+        return r;
+    };
+    auto sin = [](int i) {
+        QList<Campo> r = Registra8();
+        r.removeAt(i);
+        return r;
+    };
+    QTest::newRow("8 columnas") << Registra8() << qint16(0) << "";
+    QTest::newRow("7 columnas en 1.16") << Registra7() << qint16(1) << "";
+    QTest::newRow("sin xwait") << Registra7() << qint16(0) << "xwait";
+    QTest::newRow("sin codigotarjeta") << sin(2) << qint16(0) << "codigotarjeta";
+    QTest::newRow("sin modificado en 1.16") << sin(7) << qint16(1) << "modificado";
+    // Types the writer's values go into: text, integers and flags as numbers.
+    QTest::newRow("hora en texto") << con(1, {"hora", Alfa, 8}) << qint16(0) << "";
+    QTest::newRow("tarjeta entera") << con(2, {"codigotarjeta", Largo, 4}) << qint16(0) << "";
+    QTest::newRow("tarjeta bcd") << con(2, {"codigotarjeta", Bcd, 17}) << qint16(0) << "codigotarjeta";
+    QTest::newRow("responsable logico") << con(5, {"responsable", Logico, 1}) << qint16(0) << "responsable";
+    QTest::newRow("fecha como hora") << con(0, {"fecha", Hora, 4}) << qint16(0) << "fecha";
+}
+
+void TstConexionOrvo::columnasDelEscritor()
+{
+    QFETCH(QList<Campo>, campos);
+    QFETCH(qint16, compatible);
+    QFETCH(QString, falta);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("registra.db"));
+    QCOMPARE(Crea(ruta, campos), QString());
+    const QByteArray antes = Bytes(ruta);
+    Configuracion cfg;
+    cfg.DirORVO = dir.path();
+    cfg.CompatibleORVO116 = compatible;
+    ConexionOrvo cnx;
+    const Fallo f = AbreConexionOrvo(cfg, cnx);
+    if (falta.isEmpty()) {
+        QVERIFY2(!f, qPrintable(f.descripcion));
+        QVERIFY(!cnx.Agrega(FilaDeMuestraRegistra(compatible)));
+        QCOMPARE(Lee(ruta).filas.size(), 1);
+        return;
+    }
+    QCOMPARE(f.numero, Fallo::Generico);
+    QVERIFY2(f.descripcion.contains(falta), qPrintable(f.descripcion));
+    QVERIFY(!cnx.Abierta());
+    QCOMPARE(Bytes(ruta), antes);
+}
+
+void TstConexionOrvo::cabecerasMutadasNoCorrompen()
+{
+    // Every byte that pxlib sizes its record buffer from, set to values that
+    // have made it write past the buffer: the table is refused untouched, or
+    // the row goes in and reads back. Under AddressSanitizer a write out of
+    // bounds ends the test.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("registra.db"));
+    QCOMPARE(Crea(ruta, Registra8()), QString());
+    const QByteArray original = Bytes(ruta);
+    QList<int> offsets{OffsetLargoRegistro, OffsetLargoRegistro + 1};
+    for (int i = 0; i < 2 * int(Registra8().size()); ++i)
+        offsets << OffsetCampos + i;
+    Configuracion cfg;
+    cfg.DirORVO = dir.path();
+    int rechazadas = 0;
+    int grabadas = 0;
+    for (const int offset : offsets) {
+        for (const int valor : {0x00, 0x01, 0x07, 0x16, 0x1A, 0x7F, 0x80, 0xFF}) {
+            QByteArray bytes = original;
+            if (quint8(bytes[offset]) == valor)
+                continue;
+            bytes[offset] = char(valor);
+            Escribe(ruta, bytes);
+            const QString caso = QStringLiteral("byte 0x%1 := 0x%2").arg(offset, 0, 16).arg(valor, 0, 16);
+            ConexionOrvo cnx;
+            if (AbreConexionOrvo(cfg, cnx)) {
+                QVERIFY2(Bytes(ruta) == bytes, qPrintable(caso));
+                ++rechazadas;
+                continue;
+            }
+            QVERIFY2(!cnx.Agrega(FilaDeMuestraRegistra(0)), qPrintable(caso));
+            const Tabla t = Lee(ruta);
+            QVERIFY2(t.error.isEmpty(), qPrintable(caso + QStringLiteral(": ") + t.error));
+            QVERIFY2(t.filas.size() == 1, qPrintable(caso));
+            ++grabadas;
+        }
+    }
+    QVERIFY(rechazadas > 0);
+    QVERIFY(grabadas > 0);
 }
 
 QTEST_GUILESS_MAIN(TstConexionOrvo)
