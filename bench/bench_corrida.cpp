@@ -2,9 +2,10 @@
 // on 127.0.0.1 holding N punches, and a copy of the given program in a folder
 // of its own, set for one automatic run of that clock into the local store and
 // the text export (the clock cleared at the end), after which it closes.
-// Prints the seconds from the run's first line in the log to the program's
-// exit, the whole process's seconds, and what the run left: rows in fichadas,
-// lines in the export, punches still on the clock, and whether it was cleared.
+// The run is set for two seconds after the start. Prints the seconds from the
+// run's first line in the log to the program's exit, the whole process's
+// seconds, and what the run left: rows in fichadas, lines in the export,
+// punches still on the clock, and whether it was cleared.
 //   bench_corrida PROGRAMA [--fichadas N] [--conserva]
 // --conserva keeps the folder and prints it, so that a profiler can still
 // read the copy of the program it ran.
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QTimer>
 #include <cstdio>
 
@@ -51,7 +53,9 @@ int main(int argc, char** argv)
     EmuladorReloj emulador;
     emulador.AgregaFichadas(fichadas);
     const quint16 puerto = emulador.EscuchaTcp();
-    const QString programa = ProgramaEnCarpeta::Prepara(dir.path(), args[1], puerto);
+    // The first run two seconds after start, not the usual fifteen.
+    const QString inicio = QTime::currentTime().addSecs(2).toString(QStringLiteral("HH:mm:ss"));
+    const QString programa = ProgramaEnCarpeta::Prepara(dir.path(), args[1], puerto, inicio);
     if (puerto == 0 || programa.isEmpty()) {
         std::fprintf(stderr, "no se pudo preparar la carpeta del programa\n");
         return 1;

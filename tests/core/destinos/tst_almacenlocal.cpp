@@ -3,6 +3,7 @@
 #include "destinos/AlmacenLocal.h"
 #include "destinos/Fichada.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -86,6 +87,7 @@ private slots:
     void dosEscritoresNoGrabanDosVeces();
     void sentenciasPreparadasUnaVez();
     void trasUnFalloLaSiguienteSeGraba();
+    void veLoQueOtroProgramaGrabo();
 };
 
 void TstAlmacenLocal::ventanaDeDuplicado_data()
@@ -363,6 +365,36 @@ void TstAlmacenLocal::trasUnFalloLaSiguienteSeGraba()
     for (const QVariantList& fila : b.Filas())
         tarjetas.append(fila[2].toString());
     QCOMPARE(tarjetas, QList<QString>({QStringLiteral("00040"), QStringLiteral("00042")}));
+    SueltaBaseLocalEnReposo();
+}
+
+// The connection kept between punches holds no snapshot of its own: a punch
+// that another program stored meanwhile is seen by the next duplicate test.
+void TstAlmacenLocal::veLoQueOtroProgramaGrabo()
+{
+    Banco b;
+    b.cfg.MinutosDuplicado = 5;
+    Fichada primera = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("40"), QStringLiteral("1"),
+                                  QStringLiteral("0"), 5);
+    QCOMPARE(GrabaFichadaLocal(primera, b.e), qint16(-1));
+    {
+        sqlite3* otro = nullptr;
+        QCOMPARE(
+            sqlite3_open_v2(QFile::encodeName(b.cfg.DirQuorvikBD).constData(), &otro, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        const int r = sqlite3_exec(otro,
+                                   "insert into fichadas (fichada_fecha, fichada_hora, fichada_numero, "
+                                   "fichada_registrador, fichada_estado, fichada_evento, fichada_idpersona) "
+                                   "values ('20091207', 1208, '00041', '2', 'N', '0', -1)",
+                                   nullptr, nullptr, nullptr);
+        sqlite3_close_v2(otro);
+        QCOMPARE(r, SQLITE_OK);
+    }
+    Fichada segunda = ArmaFichada(QStringLiteral("07/12/2009 20:11:00"), QStringLiteral("41"), QStringLiteral("1"),
+                                  QStringLiteral("0"), 5);
+    QCOMPARE(GrabaFichadaLocal(segunda, b.e), qint16(0));
+    QVERIFY(!b.e.falloEscritura); // a duplicate, not a failure
+    QCOMPARE(b.Filas().size(), 2);
     SueltaBaseLocalEnReposo();
 }
 
