@@ -374,6 +374,8 @@ void TstAlmacenLocal::veLoQueOtroProgramaGrabo()
 {
     Banco b;
     b.cfg.MinutosDuplicado = 5;
+    // Persons, so that the lookup has a row to read.
+    QVERIFY(b.Ejecuta(QStringLiteral("insert into personas (per_apellido, per_numero) values ('A', 40), ('B', 41)")));
     Fichada primera = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("40"), QStringLiteral("1"),
                                   QStringLiteral("0"), 5);
     QCOMPARE(GrabaFichadaLocal(primera, b.e), qint16(-1));
