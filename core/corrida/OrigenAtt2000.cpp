@@ -164,7 +164,7 @@ bool LeeBase(ContextoCorrida& ctx)
 {
     ConexionSql db;
     // A bare name is taken by the driver as the data source; no user or password.
-    if (!db.Abre(QStringLiteral("att2000"), {QStringLiteral("QODBC"), ctx.dep.NombreDSN}))
+    if (!db.Abre(QStringLiteral("att2000"), ConexionSql::Datos::Odbc(ctx.dep.NombreDSN)))
         return ManejaFallo(ctx, FalloSql(db.Error())) == TrasFallo::Sigue;
 
     QVariant desde;

@@ -42,9 +42,8 @@ Fallo AbreConexionQ73(const Configuracion& cfg, ConexionSql& salida)
 
     const QString uri =
         QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
-    if (!salida.Abre(QStringLiteral("q73"), {.driver = QStringLiteral("QSQLITE"),
-                                             .baseDatos = uri,
-                                             .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+    if (!salida.Abre(QStringLiteral("q73"),
+                     ConexionSql::Datos::Sqlite(uri, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"))))
         return Fallo::de(Fallo::Generico, salida.Error().text());
     Fallo f;
     {

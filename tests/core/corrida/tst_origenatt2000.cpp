@@ -142,8 +142,7 @@ void TstOrigenAtt2000::soloFilasNuevasEnOrden()
     b.cfg.LastLogId = QStringLiteral("44000");
     {
         auto ctx = b.Contexto();
-        QVERIFY(
-            ctx->ConexionVX.Abre(QStringLiteral("att-vx"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")}));
+        QVERIFY(ctx->ConexionVX.Abre(QStringLiteral("att-vx"), ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"))));
         OrigenAtt2000(*ctx);
         QCOMPARE(ctx->Leidas, 3);
     }
@@ -346,7 +345,7 @@ void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida()
     };
     {
         auto ctx = b.Contexto();
-        const ConexionSql::Datos memoria{QStringLiteral("QSQLITE"), QStringLiteral(":memory:"), {}, {}, {}};
+        const ConexionSql::Datos memoria = ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"));
         QVERIFY(ctx->ConexionVX.Abre(QStringLiteral("att-vx"), memoria));
         QVERIFY(ctx->ConexionQ73.Abre(QStringLiteral("att-q73"), memoria));
         OrigenAtt2000(*ctx);
