@@ -1,9 +1,9 @@
 #include "comun/BaseLocal.h"
 
 #include "comun/ConexionSql.h"
+#include "comun/Fallo.h"
 #include "comun/IdentidadArchivo.h"
 #include "comun/ModoArchivo.h"
-#include "comun/Numeros.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -57,7 +57,7 @@ QList<ColumnaOrvo> FilaRegistra(const Fichada& f, qint16 compatibleORVO116, cons
     QList<ColumnaOrvo> fila{
         {QStringLiteral("fecha"), f.fecha},
         {QStringLiteral("hora"), f.hora + QStringLiteral(":00")},
-        {QStringLiteral("codigotarjeta"), Formatos::NumeroInicial(f.tarjeta)},
+        {QStringLiteral("codigotarjeta"), Numeros::NumeroInicial(f.tarjeta)},
         {QStringLiteral("procesada"), false},
         {QStringLiteral("invalida"), false},
         {QStringLiteral("responsable"), QStringLiteral("IntQuorv")},

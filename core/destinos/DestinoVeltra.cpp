@@ -295,12 +295,12 @@ private:
             if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
                 return f;
             if (hay) {
-                bool ok = false;
                 const QVariant v = q->value(QStringLiteral("id_persona"));
-                idPersona = v.isNull() ? 0 : v.toInt(&ok);
-                if (!ok)
+                const std::optional<qint32> id = v.isNull() ? std::nullopt : Numeros::Entero32(v);
+                if (!id)
                     return Fallo::de(Fallo::SentenciaRechazada,
                                      QStringLiteral("id_persona no es un numero valido en persona."));
+                idPersona = *id;
             }
         }
 
@@ -367,10 +367,10 @@ private:
                 return f;
             if (!hay)
                 return Fallo::de(Fallo::Generico, QStringLiteral("La tabla ids_consola no tiene filas."));
-            bool ok = false;
             const QVariant v = q->value(QStringLiteral("id_consola"));
-            const double actual = v.isNull() ? 0.0 : v.toDouble(&ok);
-            if (!ok || !std::isfinite(actual))
+            const std::optional<double> leido = v.isNull() ? std::nullopt : Numeros::Decimal(v);
+            const double actual = leido.value_or(0.0);
+            if (!leido || !std::isfinite(actual))
                 return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_consola no es un numero."));
             const double siguiente = actual + 1;
             const bool entero = siguiente == std::floor(siguiente) && std::fabs(siguiente) < 9.0e15;

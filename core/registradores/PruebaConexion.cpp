@@ -1,8 +1,6 @@
 #include "registradores/PruebaConexion.h"
 
-#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
-#include "comun/Formatos.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
 #include "reloj/ControlReloj.h"
@@ -38,12 +36,11 @@ bool Conecta(ControlReloj& czkem, Dialogos& dialogos, const Valores& v, qint16 m
     Fallo f;
     if (v.serie) {
         qint32 puerto = 0, baudios = 0;
-        if (!(f = ConversionRegistrador::DigitoPuerto(v.puertoSerie, puerto)) &&
-            !(f = ConversionRegistrador::ALargo(v.velocidad, baudios)))
+        if (!(f = Numeros::DigitoPuerto(v.puertoSerie, puerto)) && !(f = Numeros::ALargo(v.velocidad, baudios)))
             return czkem.ConectaSerie(puerto, maquina, baudios);
     } else {
         qint32 puerto = 0;
-        if (!(f = ConversionRegistrador::ALargo(v.puertoTcp, puerto)))
+        if (!(f = Numeros::ALargo(v.puertoTcp, puerto)))
             return czkem.ConectaTCP(v.ip, puerto);
     }
     InformaConversion(czkem, dialogos, f);
@@ -67,10 +64,10 @@ std::optional<Modelo> BuscaModelo(const QString& nombre)
 
 qint16 NumeroMaquina(const QString& texto, Dialogos& dialogos)
 {
-    if (!Formatos::EsNumero(texto))
+    if (!Numeros::EsNumero(texto))
         return 1;
     qint16 maquina = 0;
-    if (Fallo f = ConversionRegistrador::AEntero(texto, maquina)) {
+    if (Fallo f = Numeros::AEntero(texto, maquina)) {
         dialogos.Mensaje(TextoFallo(f));
         return 0;
     }

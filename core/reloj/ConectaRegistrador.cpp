@@ -1,6 +1,5 @@
 #include "reloj/ConectaRegistrador.h"
 
-#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
@@ -21,13 +20,10 @@ bool ConectaRegistrador(ControlReloj& reloj, const Registrador& registrador)
 {
     qint32 puerto = 0;
     if (registrador.rel_tipo_comunicacion != 0)
-        return !ConversionRegistrador::ALargo(registrador.rel_tcp, puerto) &&
-               reloj.ConectaTCP(registrador.rel_ip, puerto);
+        return !Numeros::ALargo(registrador.rel_tcp, puerto) && reloj.ConectaTCP(registrador.rel_ip, puerto);
     qint32 maquina = 0, baudios = 0;
-    return !ConversionRegistrador::DigitoPuerto(registrador.rel_serie, puerto) &&
-           !ConversionRegistrador::ALargo(registrador.rel_numero, maquina) &&
-           !ConversionRegistrador::ALargo(registrador.rel_velocidad, baudios) &&
-           reloj.ConectaSerie(puerto, maquina, baudios);
+    return !Numeros::DigitoPuerto(registrador.rel_serie, puerto) && !Numeros::ALargo(registrador.rel_numero, maquina) &&
+           !Numeros::ALargo(registrador.rel_velocidad, baudios) && reloj.ConectaSerie(puerto, maquina, baudios);
 }
 
 AperturaRegistrador AbreRegistrador(ControlReloj& reloj, const Registrador& registrador, Dialogos& dialogos)
