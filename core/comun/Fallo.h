@@ -43,6 +43,10 @@ inline constexpr qint32 SinFilaActual = 3021;    // a table without the row it m
 // "Number, a blank and the description", the form most boxes and log lines use.
 QString TextoFallo(const Fallo& f);
 
+// "Error: ", the number, ". " and the description: the line the run's log
+// gives a failure that has no text of its own.
+QString LineaDeError(const Fallo& f);
+
 // The number as the standard number-to-text conversion renders it: a leading
 // blank when it is not negative.
 QString NumeroComoTexto(qint32 n);

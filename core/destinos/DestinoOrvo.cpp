@@ -105,7 +105,7 @@ qint16 GrabaOrvo(Fichada& f, ConexionOrvo& cnx, qint16 compatibleORVO116, Entorn
         // Nothing is written without its debug log; the run log gets the failure
         // in the run's own form.
         if (const Fallo fl = log.Abre(QDir(e.carpetaPrograma).filePath(QStringLiteral("orvo.log")))) {
-            e.log.LineaSimple(QStringLiteral("Error: %1. %2").arg(fl.numero).arg(fl.descripcion));
+            e.log.LineaSimple(LineaDeError(fl));
             return Falla(e);
         }
     }

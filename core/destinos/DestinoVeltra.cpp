@@ -458,8 +458,7 @@ qint16 Graba(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e, SentenciasVeltr
     if (e.cfg.debugVX == 1) {
         if (Fallo fa = vx.Abre()) {
             // Nothing is looked up; the run's log gets the failure as its handler writes one.
-            e.log.LineaSimple(QStringLiteral("Error: ") + QString::number(fa.numero) + QStringLiteral(". ") +
-                              fa.descripcion);
+            e.log.LineaSimple(LineaDeError(fa));
             e.falloEscritura = true;
             return 0;
         }
