@@ -1,8 +1,10 @@
 // Punches per second through GrabaFichadaLocal into a fichadas table that already
-// holds many rows, with one connection per punch as the program opens it, and
-// beside it the same work done by hand on one open SQLite connection: the
-// person lookup, the duplicate test and the insert in one write transaction
-// per punch, each committed durably.
+// holds many rows, each punch an operation of its own as the program does it
+// (its sync before the clear included), and beside it the same work done by
+// hand on one open SQLite connection: the person lookup, the duplicate test
+// and the insert in one write transaction per punch. The hand loop runs twice:
+// with synchronous=NORMAL and one full checkpoint at the end, which is the
+// store's own durability, and with every punch durable.
 //   bench_almacenlocal            the cases up to 100 000 punches into 100 000 rows
 //   bench_almacenlocal --completo also 100 000 punches into 1 000 000 rows
 //   bench_almacenlocal --filas N --fichadas M [--solo almacen|sqlite]
@@ -168,17 +170,18 @@ Resultado Graba(const QString& ruta, int n, qint16 ventana)
 }
 
 // The store's work on one connection opened once, with the statements
-// prepared once; every punch is its own durable write transaction.
+// prepared once; every punch is its own write transaction.
 class BucleSqlite
 {
 public:
-    explicit BucleSqlite(const QString& ruta)
+    BucleSqlite(const QString& ruta, bool durable)
     {
         if (sqlite3_open_v2(ruta.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return;
         sqlite3_busy_timeout(m_db, 5000);
         m_listo =
-            Corre("pragma journal_mode=WAL") && Corre("pragma synchronous=FULL") &&
+            Corre("pragma journal_mode=WAL") &&
+            Corre(durable ? "pragma synchronous=FULL" : "pragma synchronous=NORMAL") &&
             Prepara(m_persona, "select idpersona from personas where per_numero = ?") &&
             Prepara(m_mismoDia, "select 1 from fichadas where fichada_numero = ? and fichada_fecha = ? "
                                 "and fichada_hora between ? and ? limit 1") &&
@@ -209,6 +212,9 @@ public:
         }
         return r;
     }
+
+    // What the store's sync before a clear does.
+    bool Asegura() { return Corre("pragma wal_checkpoint(FULL)"); }
 
 private:
     int Pasos(const Fichada& f, qint16 minutos)
@@ -291,10 +297,10 @@ Fichada FichadaNumero(int i, qint16 digitos)
                        QStringLiteral("0"), digitos);
 }
 
-Resultado GrabaSqlite(const QString& ruta, int n, qint16 ventana)
+Resultado GrabaSqlite(const QString& ruta, int n, qint16 ventana, bool durable)
 {
     Resultado r;
-    BucleSqlite b(ruta);
+    BucleSqlite b(ruta, durable);
     if (!b.Listo())
         return r;
     QElapsedTimer t;
@@ -304,6 +310,8 @@ Resultado GrabaSqlite(const QString& ruta, int n, qint16 ventana)
         if (b.Graba(f, ventana) == -1)
             ++r.insertadas;
     }
+    if (!durable && !b.Asegura())
+        r.insertadas = -1;
     r.porSegundo = n / (t.nsecsElapsed() / 1e9);
     return r;
 }
@@ -338,15 +346,17 @@ int main(int argc, char** argv)
         previas = {valor("--filas").toInt()};
         cantidades = {valor("--fichadas").toInt()};
     } else {
-        // What the store cannot go below: opening and closing its connection, and
-        // one flush of a file to the disk.
+        // What the store cannot go below: handing out its connection and taking it
+        // back (the file's first open among them), and one flush of a file to the disk.
         const QString vacia = dir.filePath(QStringLiteral("vacia.mdb"));
         CreaBaseLocalVacia(vacia);
         const double aperturas = AperturasPorSegundo(vacia, 2000);
-        std::printf("apertura y cierre de la conexion: %.0f por segundo (%.0f us)\n", aperturas, 1e6 / aperturas);
+        std::printf("entrega y devolucion de la conexion: %.0f por segundo (%.1f us)\n", aperturas, 1e6 / aperturas);
         std::printf("fdatasync de un archivo: %.0f us\n", MicrosegundosPorSync(dir.filePath(QStringLiteral("sync"))));
     }
-    std::printf("%10s %10s %12s %12s %8s %10s\n", "filas", "fichadas", "almacen/s", "sqlite/s", "razon", "insertadas");
+    // razon: the store against the hand loop with the store's own durability.
+    std::printf("%10s %10s %12s %12s %8s %12s %18s\n", "filas", "fichadas", "almacen/s", "normal/s", "razon",
+                "durable/s", "insertadas");
     for (const int filas : previas) {
         const QString modelo = dir.filePath(QStringLiteral("modelo-%1.mdb").arg(filas));
         if (CreaBaseLocalVacia(modelo) || !Llena(modelo, filas)) {
@@ -359,16 +369,18 @@ int main(int argc, char** argv)
         for (const int n : cantidades) {
             if (n == 100000 && filas == 1000000 && !completo && !unCaso)
                 continue;
-            Resultado almacen, sqlite;
+            Resultado almacen, normal, durable;
             if (solo != QLatin1String("sqlite")) {
                 almacen = Graba(Copia(dir, modelo, "quorvik.mdb"), n, 5);
                 SueltaBaseLocalEnReposo();
             }
-            if (solo != QLatin1String("almacen"))
-                sqlite = GrabaSqlite(Copia(dir, modelo, "sqlite.mdb"), n, 5);
-            std::printf("%10d %10d %12.0f %12.0f %8.2f %5d/%d\n", filas, n, almacen.porSegundo, sqlite.porSegundo,
-                        sqlite.porSegundo > 0 ? almacen.porSegundo / sqlite.porSegundo : 0.0, almacen.insertadas,
-                        sqlite.insertadas);
+            if (solo != QLatin1String("almacen")) {
+                normal = GrabaSqlite(Copia(dir, modelo, "normal.mdb"), n, 5, false);
+                durable = GrabaSqlite(Copia(dir, modelo, "durable.mdb"), n, 5, true);
+            }
+            std::printf("%10d %10d %12.0f %12.0f %8.2f %12.0f %6d/%d/%d\n", filas, n, almacen.porSegundo,
+                        normal.porSegundo, normal.porSegundo > 0 ? almacen.porSegundo / normal.porSegundo : 0.0,
+                        durable.porSegundo, almacen.insertadas, normal.insertadas, durable.insertadas);
             std::fflush(stdout);
         }
     }

@@ -5,6 +5,7 @@
 #include "ElectorArchivo.h"
 #include "SenalesDeParada.h"
 #include "VentanasAdministracionQt.h"
+#include "comun/BaseLocal.h"
 #include "comun/FuenteTiempo.h"
 #include "configuracion/EstadoPrograma.h"
 #include "configuracion/IniciaPrograma.h"
@@ -43,7 +44,11 @@ int ArrancaPrograma(const QString& carpetaPrograma, const QString& nombre, const
                 AnotaDetencion(carpetaPrograma, reloj, senales.Senal());
             principal.SalirDelPrograma();
         });
-        if (const Fallo f = IniciaPrograma(carpetaPrograma, estado, dialogos, principal, reloj)) {
+        const Fallo f = IniciaPrograma(carpetaPrograma, estado, dialogos, principal, reloj);
+        // The local database's connection closes while Qt is still up: its
+        // last close folds the log into the file.
+        SueltaBaseLocalEnReposo();
+        if (f) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(nombre), qPrintable(TextoFallo(f)));
             return 1;
         }

@@ -1,5 +1,6 @@
 #include "comun/BaseLocal.h"
 
+#include "comun/ConexionSql.h"
 #include "comun/IdentidadArchivo.h"
 #include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
@@ -8,12 +9,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,99 +39,220 @@ QString UriLocal(const QString& rutaAbsoluta)
     return QUrl::fromLocalFile(rutaAbsoluta).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
 }
 
-// The one idle connection of the process. SQLite folds the write-ahead log
-// into the file, syncs it twice and deletes it whenever the last connection
-// to a file closes; with this one open underneath, an operation's close is
-// only a close. It runs no statement after its own first read, which is what
-// puts it in the log's mode and holds the file's shared lock; it never holds
-// a snapshot, so it blocks no checkpoint. Its last close at exit is the one
-// that folds the log in.
-class ConexionEnReposo
+// The sqlite3 handle under a QSQLITE connection.
+sqlite3* Manejador(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Files delivered before the person lookup had its index get it the first time
+// the program opens them. Only speed depends on it, so a file that refuses it
+// (read-only, busy) is used as it is.
+void CreaIndicesQueFaltan(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("create index if not exists personas_numero on personas (per_numero)"));
+}
+
+} // namespace
+
+// One open connection to one database file, kept by its thread between
+// operations. Opening it reads the schema, which is what costs; then every
+// operation only binds and runs. Its statements go before it closes. It is
+// the file's identity (device and inode) that it belongs to, not the path.
+class ConexionDeArchivo
 {
 public:
-    ~ConexionEnReposo() { Suelta(); }
-
-    // Whether it holds this very file: the same path may name a new file, put
-    // there by a copy or a restore.
-    bool Sostenida(const QString& rutaAbsoluta, const IdentidadArchivo& archivo)
+    ConexionDeArchivo(QString rutaAbsoluta, const IdentidadArchivo& archivo)
+        : m_ruta(std::move(rutaAbsoluta)), m_archivo(archivo)
     {
-        const std::lock_guard<std::mutex> cerrojo(m_mutex);
-        return SostenidaSinCerrojo(rutaAbsoluta, archivo);
+    }
+    ~ConexionDeArchivo() { Cierra(); }
+    ConexionDeArchivo(const ConexionDeArchivo&) = delete;
+    ConexionDeArchivo& operator=(const ConexionDeArchivo&) = delete;
+
+    Fallo Abre()
+    {
+        if (!m_sql.Abre(QStringLiteral("local"),
+                        {.driver = QStringLiteral("QSQLITE"),
+                         .baseDatos = UriLocal(m_ruta),
+                         .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+            return FalloDeApertura(m_sql.Error(), QString());
+        m_db = Manejador(m_sql.Db());
+        Fallo sonda;
+        {
+            QSqlQuery q(m_sql.Db());
+            if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+                sonda = FalloDeApertura(q.lastError(), QStringLiteral("No es una base de datos."));
+            else if (!m_db)
+                sonda = Fallo::de(Fallo::Generico, QStringLiteral("No es una base de datos SQLite."));
+            else if (q.exec(QStringLiteral("pragma journal_mode=WAL")))
+                // A read in the log's mode opens the log, should the file have had none beside it.
+                q.exec(QStringLiteral("select count(*) from sqlite_master"));
+        }
+        // Closed only once the handle above is gone, or QtSql keeps the connection.
+        if (sonda) {
+            m_db = nullptr;
+            m_sql.Cierra();
+            return sonda;
+        }
+        m_log = IdentidadArchivo::DeRuta(m_ruta + QStringLiteral("-wal"));
+        CreaIndicesQueFaltan(m_sql.Db());
+        return {};
     }
 
-    // True when it has just opened the file, which it did not hold before.
-    bool Sostiene(const QString& rutaAbsoluta, const IdentidadArchivo& archivo)
+    bool DelArchivo(const QString& rutaAbsoluta, const IdentidadArchivo& archivo) const
     {
-        const std::lock_guard<std::mutex> cerrojo(m_mutex);
-        if (SostenidaSinCerrojo(rutaAbsoluta, archivo))
-            return false;
-        CierraSinCerrojo();
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(UriLocal(rutaAbsoluta).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
-                            nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(db);
-            return false;
+        return m_ruta == rutaAbsoluta && m_archivo == archivo;
+    }
+    const QString& Ruta() const { return m_ruta; }
+    QSqlDatabase Db() const { return m_sql.Db(); }
+
+    // The durability each operation asked for, set only when it changes:
+    // one connection serves the run's punches and everything else.
+    Fallo FijaCommit(ConexionLocal::Commit commit)
+    {
+        if (m_commitFijado && m_commit == commit)
+            return {};
+        const char* sql =
+            commit == ConexionLocal::Commit::Durable ? "pragma synchronous=FULL" : "pragma synchronous=NORMAL";
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_commitFijado = false;
+            return Fallo::de(Fallo::Generico, QString::fromUtf8(sqlite3_errmsg(m_db)));
         }
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* sonda = nullptr;
-        bool leida = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &sonda, nullptr) == SQLITE_OK &&
-                     sqlite3_step(sonda) == SQLITE_ROW;
-        sqlite3_finalize(sonda);
-        if (!leida) {
-            sqlite3_close_v2(db);
-            return false;
+        m_commit = commit;
+        m_commitFijado = true;
+        return {};
+    }
+
+    Fallo Preparada(const QString& sql, QSqlQuery*& q)
+    {
+        for (const auto& [texto, consulta] : m_sentencias)
+            if (texto == sql) {
+                q = consulta.get();
+                return {};
+            }
+        auto nueva = std::make_unique<QSqlQuery>(m_sql.Db());
+        nueva->setForwardOnly(true);
+        if (!nueva->prepare(sql))
+            return FalloSql(nueva->lastError());
+        q = nueva.get();
+        m_sentencias.emplace_back(sql, std::move(nueva));
+        return {};
+    }
+
+    // At an operation's end: false when the connection must not serve
+    // another. A transaction left open, committed or not, is rolled back;
+    // a statement of the operation still running would hold it to an old
+    // snapshot, so then it is let go of.
+    bool Devuelve()
+    {
+        for (auto i = m_sentencias.begin(); i != m_sentencias.end();) {
+            // Its error is gone once it is finished.
+            if (i->second->lastError().isValid()) {
+                i = m_sentencias.erase(i);
+                continue;
+            }
+            i->second->finish();
+            ++i;
         }
-        m_db = db;
-        m_ruta = rutaAbsoluta;
-        m_archivo = archivo;
-        // The read above opened the file's log, if it had none beside it.
-        m_log = IdentidadArchivo::DeRuta(rutaAbsoluta + QStringLiteral("-wal"));
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db))
+            return false;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s))
+            if (sqlite3_stmt_busy(s))
+                return false;
         return true;
     }
 
-    void Suelta()
+    void Cierra()
     {
-        const std::lock_guard<std::mutex> cerrojo(m_mutex);
-        CierraSinCerrojo();
-    }
-
-private:
-    bool SostenidaSinCerrojo(const QString& rutaAbsoluta, const IdentidadArchivo& archivo) const
-    {
-        return m_db && m_ruta == rutaAbsoluta && m_archivo == archivo;
-    }
-
-    void CierraSinCerrojo()
-    {
-        if (!m_db)
+        if (!m_sql.Abierta())
             return;
+        m_sentencias.clear();
         // The last close folds the log into the file and deletes it by its
         // name, but SQLite skips that once another file has taken the path:
         // the name may be the new file's log by then, to be left alone. While
         // it is still this file's own log, it is folded in here through this
         // file's own descriptor and emptied, so that the new file is never
         // read through the old file's pages.
-        if (!(IdentidadArchivo::DeRuta(m_ruta) == m_archivo)) {
+        if (m_db && !(IdentidadArchivo::DeRuta(m_ruta) == m_archivo)) {
             if (IdentidadArchivo::DeRuta(m_ruta + QStringLiteral("-wal")) == m_log)
                 sqlite3_exec(m_db, "pragma wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
             else
                 sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
-        sqlite3_close_v2(m_db);
         m_db = nullptr;
-        m_ruta.clear();
+        m_sql.Cierra();
     }
 
-    std::mutex m_mutex;
-    sqlite3* m_db = nullptr;
+private:
     QString m_ruta;
     IdentidadArchivo m_archivo;
     IdentidadArchivo m_log;
+    ConexionSql m_sql;
+    sqlite3* m_db = nullptr;
+    ConexionLocal::Commit m_commit = ConexionLocal::Commit::Durable;
+    bool m_commitFijado = false;
+    std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_sentencias;
 };
 
-ConexionEnReposo& EnReposo()
+namespace {
+
+// The connection a thread keeps between its operations: one, to the file the
+// last operation used. QtSql connections belong to the thread that opened
+// them, so each thread has its own; a thread's end closes its own.
+class ConexionesDelHilo
 {
-    static ConexionEnReposo c;
+public:
+    ~ConexionesDelHilo() { Suelta(); }
+
+    // The kept connection when it is this very file's, taken out for an
+    // operation. One to another file at the same path is closed here, before
+    // anything opens the new one, so that SQLite never pairs the new file
+    // with the old one's log.
+    std::unique_ptr<ConexionDeArchivo> Toma(const QString& rutaAbsoluta, const IdentidadArchivo& archivo)
+    {
+        if (!m_guardada)
+            return nullptr;
+        if (m_guardada->DelArchivo(rutaAbsoluta, archivo))
+            return std::move(m_guardada);
+        if (m_guardada->Ruta() == rutaAbsoluta)
+            m_guardada.reset();
+        return nullptr;
+    }
+
+    // A new connection opened: one kept for another path is let go of, as the
+    // database is elsewhere now.
+    void Abierta(const QString& rutaAbsoluta)
+    {
+        if (m_guardada && m_guardada->Ruta() != rutaAbsoluta)
+            m_guardada.reset();
+    }
+
+    // Back from an operation. A nested operation had a connection of its
+    // own; whichever comes back second is closed.
+    void Guarda(std::unique_ptr<ConexionDeArchivo> c)
+    {
+        if (!c->Devuelve())
+            return;
+        if (!m_guardada)
+            m_guardada = std::move(c);
+    }
+
+    void Suelta() { m_guardada.reset(); }
+
+private:
+    std::unique_ptr<ConexionDeArchivo> m_guardada;
+};
+
+ConexionesDelHilo& DelHilo()
+{
+    thread_local ConexionesDelHilo c;
     return c;
 }
 
@@ -225,25 +350,16 @@ Fallo CompruebaIdentidad(const QString& rutaAbsoluta, const IdentidadArchivo& ar
         return {};
     // Let go of the old file now: its own log is folded into it and deleted,
     // so that the file now at the path is never read through it.
-    EnReposo().Suelta();
+    DelHilo().Suelta();
     return Fallo::de(Fallo::Generico, QStringLiteral("La base de datos local fue reemplazada por otro archivo durante "
                                                      "la corrida: no se graba en ella hasta la proxima corrida."));
-}
-
-// Files delivered before the person lookup had its index get it the first time
-// the program opens them. Only speed depends on it, so a file that refuses it
-// (read-only, busy) is used as it is.
-void CreaIndicesQueFaltan(const QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("create index if not exists personas_numero on personas (per_numero)"));
 }
 
 } // namespace
 
 void SueltaBaseLocalEnReposo()
 {
-    EnReposo().Suelta();
+    DelHilo().Suelta();
 }
 
 BaseLocalDeLaCorrida::BaseLocalDeLaCorrida()
@@ -281,39 +397,44 @@ Fallo ConexionLocal::Abre()
     const IdentidadArchivo archivo{st.st_dev, st.st_ino, true};
     if (Fallo f = CompruebaIdentidad(absoluta, archivo, m_commit))
         return f;
-    // A file the process holds is in the log's mode already; the mode stays with the file.
-    const bool enModoLog = EnReposo().Sostenida(absoluta, archivo);
 
-    if (!m_sql.Abre(QStringLiteral("local"),
-                    {.driver = QStringLiteral("QSQLITE"),
-                     .baseDatos = UriLocal(absoluta),
-                     .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
-        return FalloDeApertura(m_sql.Error(), QString());
-    Fallo sonda;
-    {
-        QSqlQuery q(m_sql.Db());
-        if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-            sonda = FalloDeApertura(q.lastError(), QStringLiteral("No es una base de datos."));
-        } else {
-            if (!enModoLog)
-                q.exec(QStringLiteral("pragma journal_mode=WAL"));
-            q.exec(m_commit == Commit::Durable ? QStringLiteral("pragma synchronous=FULL")
-                                               : QStringLiteral("pragma synchronous=NORMAL"));
-            if (m_commit == Commit::SinEsperarDisco)
-                PendientesDeAsegurar().Anota(absoluta);
-        }
+    std::unique_ptr<ConexionDeArchivo> c = DelHilo().Toma(absoluta, archivo);
+    if (!c) {
+        c = std::make_unique<ConexionDeArchivo>(absoluta, archivo);
+        if (Fallo f = c->Abre())
+            return f;
+        DelHilo().Abierta(absoluta);
     }
-    // Closed only once the handles above are gone, or QtSql keeps the connection.
-    if (sonda)
-        Cierra();
-    else if (!enModoLog && EnReposo().Sostiene(absoluta, archivo))
-        CreaIndicesQueFaltan(Db());
-    return sonda;
+    if (Fallo f = c->FijaCommit(m_commit))
+        return f;
+    if (m_commit == Commit::SinEsperarDisco)
+        PendientesDeAsegurar().Anota(absoluta);
+    m_conexion = std::move(c);
+    return {};
+}
+
+bool ConexionLocal::Abierta() const
+{
+    return m_conexion != nullptr;
+}
+
+QSqlDatabase ConexionLocal::Db() const
+{
+    return m_conexion ? m_conexion->Db() : QSqlDatabase();
+}
+
+Fallo ConexionLocal::Preparada(const QString& sql, QSqlQuery*& q)
+{
+    q = nullptr;
+    if (!m_conexion)
+        return Fallo::de(Fallo::Generico, QStringLiteral("La base de datos local no esta abierta."));
+    return m_conexion->Preparada(sql, q);
 }
 
 void ConexionLocal::Cierra()
 {
-    m_sql.Cierra();
+    if (m_conexion)
+        DelHilo().Guarda(std::move(m_conexion));
 }
 
 namespace {

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "comun/ConexionSql.h"
 #include "comun/Fallo.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 class QSqlError;
 class QSqlQuery;
 
-// One connection to the local database, owned by the operation that opens it and
-// closed on every path when it goes out of scope. Query objects must not outlive it.
+class ConexionDeArchivo;
+
+// An operation's connection to the local database: its scope. Underneath, the
+// thread keeps one connection open per database file and hands it out here;
+// it comes back at the scope's end (or Cierra) with no transaction open and
+// no statement running, so each operation sees what others committed and
+// writes in a transaction of its own. Query objects must not outlive it.
 class ConexionLocal
 {
 public:
@@ -30,16 +35,22 @@ public:
     // Opens the existing file at the path. A missing file, a folder or a file that
     // is not a database is the generic failure; nothing is ever created.
     Fallo Abre();
-    bool Abierta() const { return m_sql.Abierta(); }
-    QSqlDatabase Db() const { return m_sql.Db(); }
+    bool Abierta() const;
+    QSqlDatabase Db() const;
     void Cierra();
+
+    // A statement prepared once for the connection underneath and kept with
+    // it until that connection closes; bind and run it as any other. It is
+    // reset when the operation ends. Fails as Prepara does, and one that
+    // failed is prepared anew the next time it is asked for.
+    Fallo Preparada(const QString& sql, QSqlQuery*& q);
 
     const QString& Ruta() const { return m_ruta; }
 
 private:
     QString m_ruta;
     Commit m_commit;
-    ConexionSql m_sql;
+    std::unique_ptr<ConexionDeArchivo> m_conexion;
 };
 
 // For the life of a collection run, the local database is the file that the
@@ -65,9 +76,9 @@ public:
 // no failure) when there was none since the last time.
 Fallo AseguraBaseLocal();
 
-// The process holds the local file open between operations, so that closing
-// the last operation's connection does not fold the write-ahead log back into
-// the file and delete it each time. Let go when the path changes.
+// Closes the connections this thread keeps open between operations, each
+// last close folding the file's log into it. For when the path changes, and
+// at the program's end.
 void SueltaBaseLocalEnReposo();
 
 // Maps a QtSql failure onto the program's numbers.

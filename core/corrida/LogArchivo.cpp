@@ -33,7 +33,8 @@ void LogArchivo::Cierra()
 
 void LogArchivo::LineaFechada(const QString& texto)
 {
-    Escribe(Formatos::FechaHoraGeneral(m_tiempo.Ahora()) + texto);
+    // Several dated lines a punch: the zone is not looked up for each.
+    Escribe(Formatos::FechaHoraGeneral(m_tiempo.AhoraConZonaRecordada()) + texto);
 }
 
 void LogArchivo::LineaSimple(const QString& texto)

@@ -185,7 +185,9 @@ private:
     bool m_fallo = false;
 };
 
-void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
+} // namespace
+
+void LeeArchivoPen(ContextoCorrida& ctx, QIODevice& archivo)
 {
     qint32 numeroLinea = 0;
     LectorLineas lector(archivo);
@@ -211,8 +213,6 @@ void LeeArchivo(ContextoCorrida& ctx, QFile& archivo)
                                    QStringLiteral("Error de E/S de dispositivo (%1)").arg(archivo.errorString())));
 }
 
-} // namespace
-
 void OrigenPen(ContextoCorrida& ctx)
 {
     QFile archivo(ctx.cfg.ArchivoPen);
@@ -221,7 +221,7 @@ void OrigenPen(ContextoCorrida& ctx)
         if (ManejaFallo(ctx, FalloAbrirPen(archivo)) == TrasFallo::Detiene)
             return;
     } else {
-        LeeArchivo(ctx, archivo);
+        LeeArchivoPen(ctx, archivo);
         if (ctx.Detenida)
             return;
     }

@@ -36,24 +36,33 @@ const QString kInserta = QStringLiteral(
     "insert into fichadas (fichada_fecha, fichada_hora, fichada_numero, fichada_registrador, fichada_estado, "
     "fichada_evento, fichada_idpersona) values (?, ?, ?, ?, 'N', ?, ?)");
 
-// Runs the store's statements on an open connection; `sentencia` keeps the last
-// one prepared for the log.
+const QString kComienza = QStringLiteral("begin immediate");
+const QString kConfirma = QStringLiteral("commit");
+const QString kDeshace = QStringLiteral("rollback");
+
+// Runs one of the statements the connection keeps; `sentencia` keeps the last
+// one used, for the log.
+Fallo Corre(ConexionLocal& c, const QString& sql, const QVariantList& valores, QSqlQuery*& q, QString& sentencia)
+{
+    sentencia = sql;
+    if (Fallo f = c.Preparada(sql, q))
+        return f;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q->bindValue(int(i), valores[i]);
+    return Ejecuta(*q);
+}
+
 Fallo Almacena(ConexionLocal& c, const Fichada& f, qint16 minutosDuplicado, bool& insertada, QString& sentencia)
 {
     insertada = false;
-    QSqlQuery q(c.Db());
-    q.setForwardOnly(true);
+    QSqlQuery* q = nullptr;
 
     qint64 idPersona = -1;
-    sentencia = kBuscaPersona;
-    if (!q.prepare(sentencia))
-        return FalloSql(q.lastError());
-    q.addBindValue(DigitosIniciales(f.tarjeta));
-    if (Fallo e = Ejecuta(q))
+    if (Fallo e = Corre(c, kBuscaPersona, {DigitosIniciales(f.tarjeta)}, q, sentencia))
         return e;
-    if (q.next())
-        idPersona = q.value(0).toLongLong();
-    q.finish();
+    if (q->next())
+        idPersona = q->value(0).toLongLong();
+    q->finish();
 
     const QString d = FechaOcho(f.fecha);
     const int h = HoraAMinutos(f.hora);
@@ -62,42 +71,16 @@ Fallo Almacena(ConexionLocal& c, const Fichada& f, qint16 minutosDuplicado, bool
     const QString d0 = FechaOcho(inicio);
     const int h0 = HoraAMinutos(inicio.mid(11, 5));
 
-    if (d0 < d) {
-        sentencia = kDuplicadoDosDias;
-        if (!q.prepare(sentencia))
-            return FalloSql(q.lastError());
-        q.addBindValue(f.tarjeta);
-        q.addBindValue(d0);
-        q.addBindValue(h0);
-        q.addBindValue(f.tarjeta);
-        q.addBindValue(d);
-        q.addBindValue(h);
-    } else {
-        sentencia = kDuplicadoMismoDia;
-        if (!q.prepare(sentencia))
-            return FalloSql(q.lastError());
-        q.addBindValue(f.tarjeta);
-        q.addBindValue(d);
-        q.addBindValue(h0);
-        q.addBindValue(h);
-    }
-    if (Fallo e = Ejecuta(q))
-        return e;
-    const bool duplicada = q.next();
-    q.finish();
+    const Fallo duplicado = d0 < d ? Corre(c, kDuplicadoDosDias, {f.tarjeta, d0, h0, f.tarjeta, d, h}, q, sentencia)
+                                   : Corre(c, kDuplicadoMismoDia, {f.tarjeta, d, h0, h}, q, sentencia);
+    if (duplicado)
+        return duplicado;
+    const bool duplicada = q->next();
+    q->finish();
     if (duplicada)
         return {};
 
-    sentencia = kInserta;
-    if (!q.prepare(sentencia))
-        return FalloSql(q.lastError());
-    q.addBindValue(d);
-    q.addBindValue(h);
-    q.addBindValue(f.tarjeta);
-    q.addBindValue(f.registrador);
-    q.addBindValue(f.evento);
-    q.addBindValue(idPersona);
-    if (Fallo e = Ejecuta(q))
+    if (Fallo e = Corre(c, kInserta, {d, h, f.tarjeta, f.registrador, f.evento, idPersona}, q, sentencia))
         return e;
     insertada = true;
     return {};
@@ -108,15 +91,18 @@ Fallo Almacena(ConexionLocal& c, const Fichada& f, qint16 minutosDuplicado, bool
 Fallo AlmacenaEnTransaccion(ConexionLocal& c, const Fichada& f, qint16 minutosDuplicado, bool& insertada,
                             QString& sentencia)
 {
-    QSqlQuery t(c.Db());
-    if (!t.exec(QStringLiteral("begin immediate")))
-        return FalloSql(t.lastError());
+    QSqlQuery* t = nullptr;
+    QString control;
+    if (Fallo e = Corre(c, kComienza, {}, t, control))
+        return e;
     Fallo fallo = Almacena(c, f, minutosDuplicado, insertada, sentencia);
-    if (!fallo && !t.exec(QStringLiteral("commit")))
-        fallo = FalloSql(t.lastError());
+    if (!fallo)
+        fallo = Corre(c, kConfirma, {}, t, control);
     if (fallo) {
         insertada = false;
-        t.exec(QStringLiteral("rollback"));
+        // Should this fail too, the connection is not handed out again with
+        // the transaction open: it is rolled back or let go of at the scope's end.
+        Corre(c, kDeshace, {}, t, control);
     }
     return fallo;
 }

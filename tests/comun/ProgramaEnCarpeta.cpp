@@ -8,10 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 
 namespace ProgramaEnCarpeta {
 
-QString Prepara(const QString& carpeta, const QString& ejecutable, quint16 puerto)
+QString Prepara(const QString& carpeta, const QString& ejecutable, quint16 puerto, const QString& inicio)
 {
     const QDir dir(carpeta);
     const QString programa = dir.filePath(QStringLiteral("quorvik"));
@@ -21,6 +22,19 @@ QString Prepara(const QString& carpeta, const QString& ejecutable, quint16 puert
     cfg.DirQuorvikBD = dir.filePath(QStringLiteral("quorvik.mdb"));
     if (CreaBaseLocalVacia(cfg.DirQuorvikBD) || AgregaRegistrador(cfg.DirQuorvikBD, RegistradorDePrueba(1, puerto)))
         return {};
+    {
+        // The start time lives in the database's row, not in the settings file.
+        ConexionLocal c(cfg.DirQuorvikBD);
+        if (c.Abre())
+            return {};
+        QSqlQuery q(c.Db());
+        q.prepare(QStringLiteral("update cfgcomunicacion set com_inicio = ?"));
+        q.addBindValue(inicio);
+        if (!q.exec())
+            return {};
+    }
+    // The program has its database to itself: nothing of this process stays open on it.
+    SueltaBaseLocalEnReposo();
     cfg.Origen = 0;
     cfg.Automatico = 1;
     cfg.BorrarManual = 0;

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <sqlite3.h>
 
 class TstBaseLocal : public QObject
 {
@@ -27,6 +29,13 @@ private slots:
     void aseguraFallaMientrasUnaLecturaRetieneElLog();
     void indicePersonas_data();
     void indicePersonas();
+    void unaConexionPorArchivo();
+    void archivoReemplazadoDaElNuevo_data();
+    void archivoReemplazadoDaElNuevo();
+    void transaccionQueQuedaNoSeEntrega_data();
+    void transaccionQueQuedaNoSeEntrega();
+    void commitDeCadaOperacion_data();
+    void commitDeCadaOperacion();
 };
 
 namespace {
@@ -80,6 +89,57 @@ bool InsertaFichadas(const QString& ruta, int n, ConexionLocal::Commit commit)
 bool HayLog(const QString& ruta)
 {
     return QFileInfo::exists(ruta + QStringLiteral("-wal"));
+}
+
+// A connection of another program to the file, outside the process's own.
+class OtroPrograma
+{
+public:
+    explicit OtroPrograma(const QString& ruta)
+    {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~OtroPrograma() { sqlite3_close_v2(m_db); }
+    OtroPrograma(const OtroPrograma&) = delete;
+    OtroPrograma& operator=(const OtroPrograma&) = delete;
+
+    bool Corre(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    int Cuenta(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// A database with one clock named `nombre`, made and closed aside, so that
+// it can be put at another file's path.
+QString BaseConReloj(const QTemporaryDir& dir, const QString& nombre)
+{
+    const QString ruta = dir.filePath(nombre + QStringLiteral(".mdb"));
+    if (CreaBaseLocalVacia(ruta))
+        return {};
+    OtroPrograma otro(ruta);
+    const QByteArray sql =
+        "insert into registradores (rel_numero, rel_descripcion) values ('1', '" + nombre.toUtf8() + "')";
+    return otro.Corre(sql.constData()) ? ruta : QString();
+}
+
+QString Reloj(const QString& ruta)
+{
+    ConexionLocal c(ruta);
+    if (c.Abre())
+        return QStringLiteral("no abre");
+    QSqlQuery q(c.Db());
+    if (!q.exec(QStringLiteral("select group_concat(rel_descripcion) from registradores")) || !q.next())
+        return QStringLiteral("no lee");
+    return q.value(0).toString();
 }
 
 } // namespace
@@ -165,17 +225,29 @@ void TstBaseLocal::columnasNulasSeLeenComoCero()
     QCOMPARE(q.value(1).toInt(), 0);
 }
 
+// The scope ends with the connection back with its thread, open for the next
+// operation on the file; letting go of the file closes it.
 void TstBaseLocal::conexionSeCierraAlSalir()
 {
     BasePrueba b;
+    SueltaBaseLocalEnReposo();
     const int antes = QSqlDatabase::connectionNames().size();
+    QString nombre;
     {
         ConexionLocal c(b.ruta);
         QVERIFY(!c.Abre());
         QSqlQuery q(c.Db());
         QVERIFY(q.exec(QStringLiteral("select 1")));
         QCOMPARE(QSqlDatabase::connectionNames().size(), antes + 1);
+        nombre = c.Db().connectionName();
     }
+    QCOMPARE(QSqlDatabase::connectionNames().size(), antes + 1);
+    {
+        ConexionLocal c(b.ruta);
+        QVERIFY(!c.Abre());
+        QCOMPARE(c.Db().connectionName(), nombre);
+    }
+    SueltaBaseLocalEnReposo();
     QCOMPARE(QSqlDatabase::connectionNames().size(), antes);
 }
 
@@ -325,6 +397,182 @@ void TstBaseLocal::indicePersonas()
     QVERIFY(q.exec(QStringLiteral("explain query plan select idpersona from personas where per_numero = 42")));
     QVERIFY(q.next());
     QVERIFY2(q.value(3).toString().contains(QLatin1String("personas_numero")), qPrintable(q.value(3).toString()));
+}
+
+// One open connection serves the operations on a file, one after another; an
+// operation that starts while another holds it gets one of its own, with its
+// own transaction.
+void TstBaseLocal::unaConexionPorArchivo()
+{
+    BasePrueba b;
+    QString primera;
+    {
+        ConexionLocal c(b.ruta);
+        QVERIFY(!c.Abre());
+        primera = c.Db().connectionName();
+        QSqlQuery q(c.Db());
+        QVERIFY(q.exec(QStringLiteral("begin immediate")));
+        QVERIFY(q.exec(QStringLiteral("insert into fichadas (fichada_numero) values ('1')")));
+        {
+            ConexionLocal anidada(b.ruta);
+            QVERIFY(!anidada.Abre());
+            QVERIFY(anidada.Db().connectionName() != primera);
+            QSqlQuery l(anidada.Db());
+            QVERIFY(l.exec(QStringLiteral("select count(*) from fichadas")));
+            QVERIFY(l.next());
+            QCOMPARE(l.value(0).toInt(), 0); // not the other's uncommitted row
+        }
+        QVERIFY(q.exec(QStringLiteral("commit")));
+    }
+    // Whichever of the two came back first serves the next ones.
+    QString siguiente;
+    for (int i = 0; i < 3; ++i) {
+        ConexionLocal c(b.ruta);
+        QVERIFY(!c.Abre());
+        if (siguiente.isEmpty())
+            siguiente = c.Db().connectionName();
+        QCOMPARE(c.Db().connectionName(), siguiente);
+    }
+    QCOMPARE(Filas(b.ruta), 1);
+    SueltaBaseLocalEnReposo();
+}
+
+void TstBaseLocal::archivoReemplazadoDaElNuevo_data()
+{
+    QTest::addColumn<bool>("borrado"); // the old file deleted with its log first, else renamed over
+    QTest::newRow("otro archivo renombrado encima") << false;
+    QTest::newRow("borrado y puesto otro") << true;
+}
+
+// Outside a run, an operation after the file at the path was replaced works
+// on the new file, through a new connection; the old file's log, left at the
+// path's log name, never reaches the new file.
+void TstBaseLocal::archivoReemplazadoDaElNuevo()
+{
+    QFETCH(bool, borrado);
+    QTemporaryDir dir;
+    const QString ruta = BaseConReloj(dir, QStringLiteral("viejo"));
+    const QString nueva = BaseConReloj(dir, QStringLiteral("nuevo"));
+    QVERIFY(!ruta.isEmpty() && !nueva.isEmpty());
+    QString antes;
+    {
+        ConexionLocal c(ruta);
+        QVERIFY(!c.Abre());
+        antes = c.Db().connectionName();
+    }
+    QVERIFY(InsertaFichadas(ruta, 2, ConexionLocal::Commit::Durable));
+    QCOMPARE(Reloj(ruta), QStringLiteral("viejo"));
+    QVERIFY(HayLog(ruta)); // the two rows live in the log only
+    if (borrado)
+        QVERIFY(QFile::remove(ruta));
+    QCOMPARE(std::rename(QFile::encodeName(nueva).constData(), QFile::encodeName(ruta).constData()), 0);
+
+    {
+        ConexionLocal c(ruta);
+        QVERIFY(!c.Abre());
+        QVERIFY(c.Db().connectionName() != antes);
+    }
+    QCOMPARE(Reloj(ruta), QStringLiteral("nuevo"));
+    QCOMPARE(Filas(ruta), 0);
+    SueltaBaseLocalEnReposo();
+    QCOMPARE(FilasSoloEnArchivo(ruta), 0);
+    QCOMPARE(Reloj(ruta), QStringLiteral("nuevo"));
+    SueltaBaseLocalEnReposo();
+}
+
+void TstBaseLocal::transaccionQueQuedaNoSeEntrega_data()
+{
+    QTest::addColumn<QString>("falla"); // what the operation leaves behind
+    QTest::newRow("sin commit") << "";
+    QTest::newRow("sentencia rechazada") << "insert into fichadas (fichada_numero) values ('rechazada')";
+    QTest::newRow("commit rechazado") << "insert into hijos (idpadre) values (99)";
+}
+
+// An operation that leaves its transaction open, after a refused statement or
+// a commit that failed, leaves nothing behind: its rows are not committed by
+// the next operation, and no lock keeps another program from writing.
+void TstBaseLocal::transaccionQueQuedaNoSeEntrega()
+{
+    QFETCH(QString, falla);
+    BasePrueba b;
+    {
+        OtroPrograma otro(b.ruta);
+        QVERIFY(otro.Corre("create trigger no_inserta before insert on fichadas when new.fichada_numero = "
+                           "'rechazada' begin select raise(abort, 'rechazada'); end"));
+        QVERIFY(otro.Corre("create table padres (id integer primary key)"));
+        QVERIFY(otro.Corre("create table hijos (idpadre integer references padres (id) "
+                           "deferrable initially deferred)"));
+    }
+    {
+        ConexionLocal c(b.ruta);
+        QVERIFY(!c.Abre());
+        QSqlQuery q(c.Db());
+        QVERIFY(q.exec(QStringLiteral("pragma foreign_keys = on")));
+        QVERIFY(q.exec(QStringLiteral("begin immediate")));
+        QVERIFY(q.exec(QStringLiteral("insert into fichadas (fichada_numero) values ('abandonada')")));
+        if (!falla.isEmpty()) {
+            const bool rechazo = falla.startsWith(QLatin1String("insert into hijos"));
+            QCOMPARE(q.exec(falla), rechazo);
+            if (rechazo)
+                QVERIFY(!q.exec(QStringLiteral("commit")));
+        }
+    }
+    {
+        // Another program may write at once: nothing of ours holds the file.
+        OtroPrograma otro(b.ruta);
+        QVERIFY(otro.Corre("begin immediate"));
+        QVERIFY(otro.Corre("rollback"));
+    }
+    {
+        ConexionLocal c(b.ruta);
+        QVERIFY(!c.Abre());
+        QSqlQuery q(c.Db());
+        QVERIFY(q.exec(QStringLiteral("begin immediate")));
+        QVERIFY(q.exec(QStringLiteral("insert into fichadas (fichada_numero) values ('siguiente')")));
+        QVERIFY(q.exec(QStringLiteral("commit")));
+    }
+    OtroPrograma otro(b.ruta);
+    QCOMPARE(otro.Cuenta("select count(*) from fichadas where fichada_numero = 'abandonada'"), 0);
+    QCOMPARE(otro.Cuenta("select count(*) from fichadas where fichada_numero = 'siguiente'"), 1);
+    SueltaBaseLocalEnReposo();
+}
+
+void TstBaseLocal::commitDeCadaOperacion_data()
+{
+    QTest::addColumn<bool>("almacenPrimero");
+    QTest::newRow("almacen y despues otra") << true;
+    QTest::newRow("otra y despues almacen") << false;
+}
+
+// The one connection serves the run's punches, which wait for the sync, and
+// every other operation, which commits durably: each gets its own setting.
+void TstBaseLocal::commitDeCadaOperacion()
+{
+    QFETCH(bool, almacenPrimero);
+    BasePrueba b;
+    auto sincronia = [&](ConexionLocal::Commit commit, QString& nombre) {
+        ConexionLocal c(b.ruta, commit);
+        if (c.Abre())
+            return -1;
+        nombre = c.Db().connectionName();
+        QSqlQuery q(c.Db());
+        return q.exec(QStringLiteral("pragma synchronous")) && q.next() ? q.value(0).toInt() : -1;
+    };
+    const ConexionLocal::Commit orden[] = {
+        almacenPrimero ? ConexionLocal::Commit::SinEsperarDisco : ConexionLocal::Commit::Durable,
+        almacenPrimero ? ConexionLocal::Commit::Durable : ConexionLocal::Commit::SinEsperarDisco};
+    QString primera;
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const ConexionLocal::Commit commit : orden) {
+            QString nombre;
+            // 1 NORMAL, 2 FULL
+            QCOMPARE(sincronia(commit, nombre), commit == ConexionLocal::Commit::Durable ? 2 : 1);
+            if (primera.isEmpty())
+                primera = nombre;
+            QCOMPARE(nombre, primera);
+        }
+    QVERIFY(!AseguraBaseLocal());
+    SueltaBaseLocalEnReposo();
 }
 
 QTEST_GUILESS_MAIN(TstBaseLocal)

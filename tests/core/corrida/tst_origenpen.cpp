@@ -2,8 +2,41 @@
 #include "corrida/ContextoCorrida.h"
 #include "corrida/OrigenPen.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTest>
+
+namespace {
+
+// A file whose reads fail once it has given `bytes` bytes, as a disk or a
+// share that fails half-way through the file.
+class ArchivoQueFalla : public QBuffer
+{
+public:
+    ArchivoQueFalla(const QByteArray& contenido, qint64 bytes) : m_contenido(contenido), m_quedan(bytes)
+    {
+        setBuffer(&m_contenido);
+    }
+
+protected:
+    qint64 readData(char* datos, qint64 maximo) override
+    {
+        if (m_quedan <= 0) {
+            setErrorString(QStringLiteral("falla simulada"));
+            return -1;
+        }
+        const qint64 leidos = QBuffer::readData(datos, qMin(maximo, m_quedan));
+        if (leidos > 0)
+            m_quedan -= leidos;
+        return leidos;
+    }
+
+private:
+    QByteArray m_contenido;
+    qint64 m_quedan;
+};
+
+} // namespace
 
 class TstOrigenPen : public QObject
 {
@@ -19,6 +52,8 @@ private slots:
     void lineaDe32MBSinFinDeLinea();
     void archivoVacio();
     void archivoQueNoEsta();
+    void lecturaQueFalla_data();
+    void lecturaQueFalla();
     void escritoresQueNoGrabanNoCuentan();
 
 private:
@@ -263,6 +298,53 @@ void TstOrigenPen::archivoQueNoEsta()
     QCOMPARE(b.LineasLog(), (QStringList{QStringLiteral("Error: 53. No se encontro el archivo"),
                                          QStringLiteral("    - Resultados: VX: 0. Txt: 0")}));
     QCOMPARE(b.ventana.lblLastDate, QStringLiteral(">> 07/12/2009 20:10:18. Origen: PEN"));
+}
+
+void TstOrigenPen::lecturaQueFalla_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<qint64>("bytes"); // read before the failure
+    const QByteArray tres("3\t2009-12-07 20:10:18\t1\t0\r\n"
+                          "4\t2009-12-07 20:11:00\t1\t1\r\n"
+                          "5\t2009-12-07 20:12:00\t1\t0\r\n");
+    QTest::newRow("al comienzo") << tres << qint64(0);
+    QTest::newRow("tras una linea") << tres << qint64(tres.indexOf('\n') + 1);
+    QTest::newRow("a mitad de una linea") << tres << qint64(tres.indexOf('\n') + 10);
+    // The reader takes 64 KiB at a time: the failure comes with a later block.
+    QByteArray muchas;
+    for (int i = 0; muchas.size() < 200 * 1024; ++i)
+        muchas += QByteArray::number(1000 + i) + "\t2009-12-07 20:10:18\t1\t0\r\n";
+    QTest::newRow("en el segundo bloque") << muchas << qint64(64 * 1024 + 100);
+}
+
+// A read that fails is no end of the file: what came before it is delivered,
+// and the failure is told as the run's I/O failure.
+void TstOrigenPen::lecturaQueFalla()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(qint64, bytes);
+    BancoCorrida b;
+    b.cfg.LinkTXT = 1;
+    ArchivoQueFalla archivo(contenido, bytes);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    // The cards of the lines read whole; what follows the last line end is none.
+    QList<QByteArray> lineas = contenido.left(bytes).split('\n');
+    lineas.removeLast();
+    QStringList esperadas;
+    for (const QByteArray& linea : lineas)
+        esperadas << QString::fromLatin1(linea.left(linea.indexOf('\t')));
+    {
+        auto ctx = b.Contexto();
+        LeeArchivoPen(*ctx, archivo);
+        QVERIFY(!ctx->Detenida);
+        QCOMPARE(ctx->Leidas, qint32(esperadas.size()));
+    }
+    QStringList tarjetas;
+    for (const Fichada& f : b.Entregadas(QStringLiteral("local")))
+        tarjetas << f.tarjeta;
+    QCOMPARE(tarjetas, esperadas);
+    QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), esperadas.size());
+    QCOMPARE(b.LineasLog(), QStringList{QStringLiteral("Error: 57. Error de E/S de dispositivo (falla simulada)")});
 }
 
 void TstOrigenPen::escritoresQueNoGrabanNoCuentan()

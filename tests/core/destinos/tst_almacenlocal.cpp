@@ -3,13 +3,17 @@
 #include "destinos/AlmacenLocal.h"
 #include "destinos/Fichada.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <latch>
+#include <sqlite3.h>
 #include <thread>
 #include <vector>
 
@@ -81,6 +85,9 @@ private slots:
     void falloEscribeDosLineasYCierra();
     void baseQueFaltaNoSeCrea();
     void dosEscritoresNoGrabanDosVeces();
+    void sentenciasPreparadasUnaVez();
+    void trasUnFalloLaSiguienteSeGraba();
+    void veLoQueOtroProgramaGrabo();
 };
 
 void TstAlmacenLocal::ventanaDeDuplicado_data()
@@ -284,6 +291,113 @@ void TstAlmacenLocal::dosEscritoresNoGrabanDosVeces()
     QCOMPARE(fallos.load(), 0);
     QCOMPARE(insertadas.load(), kFichadas);
     QCOMPARE(b.Filas().size(), kFichadas);
+}
+
+namespace {
+
+// The statements the file's open connection holds prepared.
+QList<quintptr> SentenciasDeLaConexion(const QString& ruta)
+{
+    QList<quintptr> r;
+    ConexionLocal c(ruta);
+    if (c.Abre())
+        return r;
+    sqlite3* db = *static_cast<sqlite3* const*>(c.Db().driver()->handle().constData());
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        r.append(quintptr(s));
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+// The store's statements are prepared once for the connection and kept with
+// it: a hundred punches later it runs the very same ones.
+void TstAlmacenLocal::sentenciasPreparadasUnaVez()
+{
+    Banco b;
+    b.cfg.MinutosDuplicado = 5;
+    auto graba = [&](int desde, int hasta) {
+        for (int i = desde; i < hasta; ++i) {
+            // Every third punch repeats the one before; every fourth card punches just
+            // past midnight, its window starting the day before.
+            const int k = i % 3 == 2 ? i - 1 : i;
+            const QString hora = k % 4 == 0 ? QStringLiteral("00:02:00") : QStringLiteral("10:00:00");
+            Fichada f = ArmaFichada(QStringLiteral("%1/12/2009 ").arg(1 + k / 12, 2, 10, QLatin1Char('0')) + hora,
+                                    QString::number(k), QStringLiteral("1"), QStringLiteral("0"), 5);
+            GrabaFichadaLocal(f, b.e);
+        }
+    };
+    graba(0, 12);
+    const QList<quintptr> antes = SentenciasDeLaConexion(b.cfg.DirQuorvikBD);
+    QVERIFY(!antes.isEmpty());
+    graba(12, 112);
+    QCOMPARE(SentenciasDeLaConexion(b.cfg.DirQuorvikBD), antes);
+    QVERIFY(b.log.lineas.isEmpty());
+    QCOMPARE(b.Filas().size(), 112 - 112 / 3);
+    SueltaBaseLocalEnReposo();
+}
+
+// A punch whose transaction failed leaves nothing on the connection the next
+// one gets: its row is not committed with the next punch, and the statement
+// that failed is prepared anew.
+void TstAlmacenLocal::trasUnFalloLaSiguienteSeGraba()
+{
+    Banco b;
+    auto fichada = [](const QString& tarjeta) {
+        return ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), tarjeta, QStringLiteral("1"), QStringLiteral("0"), 5);
+    };
+    Fichada antes = fichada(QStringLiteral("40"));
+    QCOMPARE(GrabaFichadaLocal(antes, b.e), qint16(-1));
+    QVERIFY(b.Ejecuta(QStringLiteral("create trigger no_inserta before insert on fichadas when new.fichada_numero = "
+                                     "'00041' begin select raise(abort, 'rechazada'); end")));
+    Fichada rechazada = fichada(QStringLiteral("41"));
+    QCOMPARE(GrabaFichadaLocal(rechazada, b.e), qint16(0));
+    QVERIFY(b.e.falloEscritura);
+    QCOMPARE(b.log.lineas.size(), 2);
+    b.e.falloEscritura = false;
+    QVERIFY(b.Ejecuta(QStringLiteral("drop trigger no_inserta")));
+    Fichada siguiente = fichada(QStringLiteral("42"));
+    QCOMPARE(GrabaFichadaLocal(siguiente, b.e), qint16(-1));
+    QVERIFY(!b.e.falloEscritura);
+    QCOMPARE(b.log.lineas.size(), 2);
+    QList<QString> tarjetas;
+    for (const QVariantList& fila : b.Filas())
+        tarjetas.append(fila[2].toString());
+    QCOMPARE(tarjetas, QList<QString>({QStringLiteral("00040"), QStringLiteral("00042")}));
+    SueltaBaseLocalEnReposo();
+}
+
+// The connection kept between punches holds no snapshot of its own: a punch
+// that another program stored meanwhile is seen by the next duplicate test.
+void TstAlmacenLocal::veLoQueOtroProgramaGrabo()
+{
+    Banco b;
+    b.cfg.MinutosDuplicado = 5;
+    // Persons, so that the lookup has a row to read.
+    QVERIFY(b.Ejecuta(QStringLiteral("insert into personas (per_apellido, per_numero) values ('A', 40), ('B', 41)")));
+    Fichada primera = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("40"), QStringLiteral("1"),
+                                  QStringLiteral("0"), 5);
+    QCOMPARE(GrabaFichadaLocal(primera, b.e), qint16(-1));
+    {
+        sqlite3* otro = nullptr;
+        QCOMPARE(
+            sqlite3_open_v2(QFile::encodeName(b.cfg.DirQuorvikBD).constData(), &otro, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        const int r = sqlite3_exec(otro,
+                                   "insert into fichadas (fichada_fecha, fichada_hora, fichada_numero, "
+                                   "fichada_registrador, fichada_estado, fichada_evento, fichada_idpersona) "
+                                   "values ('20091207', 1208, '00041', '2', 'N', '0', -1)",
+                                   nullptr, nullptr, nullptr);
+        sqlite3_close_v2(otro);
+        QCOMPARE(r, SQLITE_OK);
+    }
+    Fichada segunda = ArmaFichada(QStringLiteral("07/12/2009 20:11:00"), QStringLiteral("41"), QStringLiteral("1"),
+                                  QStringLiteral("0"), 5);
+    QCOMPARE(GrabaFichadaLocal(segunda, b.e), qint16(0));
+    QVERIFY(!b.e.falloEscritura); // a duplicate, not a failure
+    QCOMPARE(b.Filas().size(), 2);
+    SueltaBaseLocalEnReposo();
 }
 
 QTEST_GUILESS_MAIN(TstAlmacenLocal)

@@ -556,6 +556,8 @@ void TstTransferencia::falloDeBaseDesconecta()
 {
     Banco b;
     b.Ejecuta(QStringLiteral("drop table huellas"));
+    // The connection the thread keeps to the file between operations, and no other.
+    const QStringList locales = QSqlDatabase::connectionNames().filter(QStringLiteral("quorvik-local-"));
     OpcionesSubida o;
     SubePersonasRegistrador(b.T(), o, {}, QString());
     QCOMPARE(b.Cajas().size(), 1);
@@ -573,9 +575,8 @@ void TstTransferencia::falloDeBaseDesconecta()
     DescargaPersonas(b.T(), {}, Lista(), b.tiempo.Ahora().date());
     QCOMPARE(b.Cajas().size(), 1);
     QCOMPARE(b.grabado.Llamadas().last(), QStringLiteral("Desconecta"));
-    // No connection to a local database was left behind.
-    for (const QString& nombre : QSqlDatabase::connectionNames())
-        QVERIFY2(!nombre.startsWith(QStringLiteral("quorvik-local-")), qPrintable(nombre));
+    // No connection to a local database was left behind by the failures.
+    QCOMPARE(QSqlDatabase::connectionNames().filter(QStringLiteral("quorvik-local-")), locales);
 }
 
 QTEST_GUILESS_MAIN(TstTransferencia)

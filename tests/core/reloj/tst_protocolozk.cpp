@@ -44,6 +44,20 @@ void TstProtocoloZk::suma_data()
     // The published vectors, checksum field included as sent.
     QTest::newRow("opcion") << QByteArray::fromHex("0b005a17f38d03005a4b4661636556657273696f6e00") << 0x175a;
     QTest::newRow("impar") << QByteArray::fromHex("d007296af38d0a0009") << 0x6a29;
+    // Frames long enough that one fold of the carries at the end leaves a carry
+    // behind; the published vectors are too short for that. Byte i is
+    // (i * 31 + 163) mod 256, the checksum field then holds the sum, worked out
+    // apart from Suma: the words added whole, folded until no carry is left.
+    const auto larga = [](qsizetype largo, quint16 suma) {
+        QByteArray c(largo, Qt::Uninitialized);
+        for (qsizetype i = 0; i < largo; ++i)
+            c[i] = char((i * 31 + 163) % 256);
+        c[2] = char(suma & 0xFF);
+        c[3] = char(suma >> 8);
+        return c;
+    };
+    QTest::newRow("1 KiB") << larga(1024, 0xffe1) << 0xffe1;
+    QTest::newRow("16 KiB") << larga(16 * 1024, 0xf0f0) << 0xf0f0;
 }
 
 void TstProtocoloZk::suma()
