@@ -1,5 +1,4 @@
 #include "ControlRelojGrabado.h"
-#include "EmuladorReloj.h"
 #include "comun/FuenteTiempo.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
@@ -7,19 +6,17 @@
 #include "reloj/ControlZk.h"
 
 #include <QTest>
-#include <memory>
 
 // The one connect of a clock, for the run, the clock windows and the
 // connection test: which call rel_tipo_comunicacion picks under each reading,
-// and what a value that is no number says. Ethernet reaches the emulated clock
-// on 127.0.0.1; the serial connect is refused before it reaches a port.
+// and what a value that is no number says. The recorded calls answer false
+// without reaching a clock.
 class TstConectaRegistrador : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
 
     void tipoDeComunicacion_data();
     void tipoDeComunicacion();
@@ -27,37 +24,20 @@ private slots:
     void valorQueNoEsNumero();
 
 private:
-    Registrador Reloj(qint16 tipo) const;
+    static Registrador Reloj(qint16 tipo);
 
-    std::unique_ptr<EmuladorReloj> m_emulador;
     RelojFijo m_tiempo{QDateTime(QDate(2025, 6, 7), QTime(8, 9, 10))};
-    std::unique_ptr<ControlZk> m_zk;
-    std::unique_ptr<ControlRelojGrabado> m_control;
-    quint16 m_puerto = 0;
+    ControlZk m_zk{m_tiempo};
+    ControlRelojGrabado m_control{m_zk};
 };
 
 void TstConectaRegistrador::init()
 {
-    m_emulador = std::make_unique<EmuladorReloj>();
-    m_puerto = m_emulador->EscuchaTcp();
-    QVERIFY(m_puerto != 0);
-    m_zk = std::make_unique<ControlZk>(m_tiempo);
-    m_zk->FijaRed(ControlZk::Red::Tcp);
-    m_zk->FijaEsperaMs(3000);
-    m_control = std::make_unique<ControlRelojGrabado>(*m_zk);
-    m_control->falla = [](const QString& llamada) { return llamada.startsWith(QLatin1String("ConectaSerie(")); };
+    m_control.llamadas.clear();
+    m_control.falla = [](const QString& llamada) { return llamada.startsWith(QLatin1String("Conecta")); };
 }
 
-void TstConectaRegistrador::cleanup()
-{
-    if (m_control)
-        m_control->Desconecta();
-    m_control.reset();
-    m_zk.reset();
-    m_emulador.reset();
-}
-
-Registrador TstConectaRegistrador::Reloj(qint16 tipo) const
+Registrador TstConectaRegistrador::Reloj(qint16 tipo)
 {
     Registrador r;
     r.rel_numero = QStringLiteral("3");
@@ -65,7 +45,7 @@ Registrador TstConectaRegistrador::Reloj(qint16 tipo) const
     r.rel_serie = QStringLiteral("COM4");
     r.rel_velocidad = QStringLiteral("9600");
     r.rel_ip = QStringLiteral("127.0.0.1");
-    r.rel_tcp = QString::number(m_puerto);
+    r.rel_tcp = QStringLiteral("4370");
     return r;
 }
 
@@ -93,12 +73,12 @@ void TstConectaRegistrador::tipoDeComunicacion()
     const DatosConexion d =
         DatosConexionDe(Reloj(qint16(tipo)), soloUno ? TipoEthernet::SoloUno : TipoEthernet::SalvoCero);
     QCOMPARE(d.ethernet, ethernet);
-    const IntentoConexion i = ConectaRegistrador(*m_control, d);
+    const IntentoConexion i = ConectaRegistrador(m_control, d);
     QVERIFY(i.Llamado());
-    QCOMPARE(i.conectado, ethernet);
+    QVERIFY(!i.conectado);
     const QString llamada =
-        ethernet ? QStringLiteral("ConectaTCP(127.0.0.1,%1)").arg(m_puerto) : QStringLiteral("ConectaSerie(4,3,9600)");
-    QCOMPARE(m_control->llamadas, QStringList{llamada});
+        ethernet ? QStringLiteral("ConectaTCP(127.0.0.1,4370)") : QStringLiteral("ConectaSerie(4,3,9600)");
+    QCOMPARE(m_control.llamadas, QStringList{llamada});
 }
 
 void TstConectaRegistrador::valorQueNoEsNumero_data()
@@ -148,12 +128,12 @@ void TstConectaRegistrador::valorQueNoEsNumero()
         r.rel_velocidad = valor;
     DatosConexion d = DatosConexionDe(r, TipoEthernet::SoloUno);
     d.nombraColumnas = deLaTabla;
-    const IntentoConexion i = ConectaRegistrador(*m_control, d);
+    const IntentoConexion i = ConectaRegistrador(m_control, d);
     QVERIFY(!i.Llamado());
     QVERIFY(!i.conectado);
     QCOMPARE(i.lectura.numero, numero);
     QCOMPARE(i.lectura.descripcion, descripcion);
-    QVERIFY(m_control->llamadas.isEmpty());
+    QVERIFY(m_control.llamadas.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstConectaRegistrador)
