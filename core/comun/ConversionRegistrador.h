@@ -12,10 +12,11 @@
 namespace ConversionRegistrador {
 
 // A number text rounded to a whole number, a half going to the even neighbour.
-Fallo ALargo(const QString& texto, qint32& valor);
+// campo, when given, is named in the failure (the column the run logs).
+Fallo ALargo(const QString& texto, qint32& valor, const QString& campo = {});
 Fallo AEntero(const QString& texto, qint16& valor);
 
 // The port digit of "COMn": the fourth character alone, so "COM12" is port 1.
-Fallo DigitoPuerto(const QString& serie, qint32& puerto);
+Fallo DigitoPuerto(const QString& serie, qint32& puerto, const QString& campo = {});
 
 } // namespace ConversionRegistrador
