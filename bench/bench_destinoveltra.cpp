@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -99,9 +100,9 @@ bool LlenaHasta(QSqlDatabase& db, int& hay, int filas)
     return db.commit();
 }
 
-using Escritor = qint16 (*)(Fichada&, QSqlDatabase&, EntornoEscritura&);
+using Escritor = std::function<qint16(Fichada&, EntornoEscritura&)>;
 
-double PorSegundo(QSqlDatabase& db, Escritor escribe, EntornoEscritura& e, int& escritas)
+double PorSegundo(QSqlDatabase& db, const Escritor& escribe, EntornoEscritura& e, int& escritas)
 {
     const QDateTime inicio(QDate(2009, 12, 7), QTime(8, 0));
     escritas = 0;
@@ -111,7 +112,7 @@ double PorSegundo(QSqlDatabase& db, Escritor escribe, EntornoEscritura& e, int& 
         const QDateTime m = inicio.addSecs(1200LL * (i / kPersonas));
         Fichada f = ArmaFichada(m.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), QString::number(i % kPersonas),
                                 QStringLiteral("3"), QStringLiteral("0"), 5);
-        if (escribe(f, db, e))
+        if (escribe(f, e))
             ++escritas;
     }
     const double r = kFichadas / (t.nsecsElapsed() / 1e9);
@@ -140,9 +141,14 @@ int Mide(const char* nombre, Configuracion& cfg, const QString& txtODBC)
         if (!LlenaHasta(db, hay, filas))
             return 1;
         int a = 0, b = 0;
-        const double porLlamada = PorSegundo(db, GrabaVeltraControl, e, a);
-        const double enCorrida = PorSegundo(db, GrabaVeltraControlCorrida, e, b);
-        SueltaSentenciasVeltra(db);
+        const double porLlamada = PorSegundo(
+            db, [&db](Fichada& f, EntornoEscritura& en) { return GrabaVeltraControl(f, db, en); }, e, a);
+        double enCorrida = 0;
+        {
+            SesionVeltra sesion(db);
+            enCorrida = PorSegundo(
+                db, [&sesion](Fichada& f, EntornoEscritura& en) { return sesion.Graba(f, en); }, e, b);
+        }
         std::printf("%-10s %8d %14.0f %14.0f %8.2f %6d/%d\n", nombre, filas, porLlamada, enCorrida,
                     enCorrida / porLlamada, a, b);
         std::fflush(stdout);

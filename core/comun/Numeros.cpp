@@ -81,10 +81,10 @@ template <typename Conversion> auto SiConvierte(Conversion conversion)
     return ok ? std::optional(valor) : std::nullopt;
 }
 
-template <typename T> Fallo Redondea(const QString& texto, Rango rango, T& valor)
+template <typename T> Fallo Redondea(const QString& texto, Rango rango, T& valor, const QString& campo = {})
 {
     qint64 n = 0;
-    if (const Fallo f = FalloDeLectura(ParDeTexto(texto, rango, n)))
+    if (const Fallo f = FalloDeLectura(ParDeTexto(texto, rango, n), campo))
         return f;
     valor = T(n);
     return {};
@@ -229,9 +229,9 @@ Fallo FalloDeLectura(Lectura lectura, const QString& campo, Redaccion redaccion,
         numero, (noEsNumero ? QStringLiteral("No coinciden los tipos") : QStringLiteral("Desbordamiento")) + donde);
 }
 
-Fallo ALargo(const QString& texto, qint32& valor)
+Fallo ALargo(const QString& texto, qint32& valor, const QString& campo)
 {
-    return Redondea(texto, Rango32, valor);
+    return Redondea(texto, Rango32, valor, campo);
 }
 
 Fallo AEntero(const QString& texto, qint16& valor)
@@ -239,9 +239,9 @@ Fallo AEntero(const QString& texto, qint16& valor)
     return Redondea(texto, Rango16, valor);
 }
 
-Fallo DigitoPuerto(const QString& serie, qint32& puerto)
+Fallo DigitoPuerto(const QString& serie, qint32& puerto, const QString& campo)
 {
-    return ALargo(serie.mid(3, 1), puerto);
+    return ALargo(serie.mid(3, 1), puerto, campo);
 }
 
 qint32 NumeroDeMaquina(const QString& texto, MaquinaIlegible siNoSeLee)

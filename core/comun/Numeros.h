@@ -113,12 +113,12 @@ Fallo FalloDeLectura(Lectura lectura, const QString& campo = {}, Redaccion redac
 
 // The texts of a clock's settings as the numbers the clock control takes: a
 // number text (ParDeTexto) rounded half to even, its failure in the runtime's
-// form.
-Fallo ALargo(const QString& texto, qint32& valor);
+// form. campo, when given, is named in the failure (the column the run logs).
+Fallo ALargo(const QString& texto, qint32& valor, const QString& campo = {});
 Fallo AEntero(const QString& texto, qint16& valor);
 
 // The port digit of "COMn": the fourth character alone, so "COM12" is port 1.
-Fallo DigitoPuerto(const QString& serie, qint32& puerto);
+Fallo DigitoPuerto(const QString& serie, qint32& puerto, const QString& campo = {});
 
 // What a machine number that does not read (rel_numero with no number, or one
 // outside 32 bits) becomes. The run talks to such a clock as machine 1; the

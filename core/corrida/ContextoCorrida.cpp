@@ -4,7 +4,6 @@
 #include "corrida/DependenciasCorrida.h"
 #include "corrida/DialogosEnEspera.h"
 #include "corrida/VentanaCorrida.h"
-#include "destinos/DestinoVeltra.h"
 
 ContextoCorrida::ContextoCorrida(DependenciasCorrida& d)
     : dep(d), cfg(d.cfg), ventana(d.ventana), log(d.tiempo), entorno{d.cfg, log, d.carpetaPrograma, d.tiempo}
@@ -48,8 +47,6 @@ void ContextoCorrida::CierraExportacion()
 void ContextoCorrida::CierraConexiones()
 {
     ConexionOrvo.reset();
-    // The statements prepared on it go first, or the connection outlives its close.
-    SueltaSentenciasVeltra(ConexionVX.Db());
     ConexionVX.Cierra();
     ConexionQ73.Cierra();
 }

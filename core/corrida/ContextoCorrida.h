@@ -3,6 +3,7 @@
 #include "comun/BaseLocal.h"
 #include "comun/ConexionSql.h"
 #include "corrida/LogArchivo.h"
+#include "destinos/DestinoVeltra.h"
 #include "destinos/EntornoEscritura.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ struct ContextoCorrida
     LogArchivo log;
     QFile exportacion;
     std::shared_ptr<::ConexionOrvo> ConexionOrvo;
-    ConexionSql ConexionVX;
+    VeltraDeLaCorrida ConexionVX;
     ConexionSql ConexionQ73;
     EntornoEscritura entorno;
 

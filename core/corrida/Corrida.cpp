@@ -117,7 +117,7 @@ bool VinculaVeltra(ContextoCorrida& ctx)
             ctx.log.LineaSimple(QStringLiteral("  > ") + AvisoClaveIlegible());
             ctx.Anuncia(AvisoClaveIlegible());
         }
-        const Fallo f = ctx.dep.fabrica.AbreVeltra(ctx.cfg, ctx.ventana.TxtODBC(), ctx.ConexionVX);
+        const Fallo f = ctx.dep.fabrica.AbreVeltra(ctx.cfg, ctx.ventana.TxtODBC(), ctx.ConexionVX.ParaAbrir());
         if (f && ilegible)
             ctx.log.LineaSimple(QStringLiteral("  > No se pudo conectar con Veltra Control: su clave fue protegida por "
                                                "otra cuenta de usuario u otro equipo."));

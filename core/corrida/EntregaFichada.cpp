@@ -77,7 +77,7 @@ qint16 EntregaVeltra(ContextoCorrida& ctx, Fichada& f)
     if (!ctx.ConexionVX.Abierta())
         return SinConexion(ctx.FallosVX);
     ctx.entorno.falloEscritura = false;
-    return Cuenta(ctx, ctx.CuentaVX, ctx.FallosVX, escribe(f, ctx.ConexionVX.Db(), ctx.entorno));
+    return Cuenta(ctx, ctx.CuentaVX, ctx.FallosVX, escribe(f, ctx.ConexionVX.Sesion(), ctx.entorno));
 }
 
 qint16 EntregaQ73(ContextoCorrida& ctx, Fichada& f)

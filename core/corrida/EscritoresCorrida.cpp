@@ -12,7 +12,7 @@ EscritoresCorrida EscritoresReales()
     e.local = GrabaFichadaLocal;
     e.texto = GrabaTexto;
     e.orvo = GrabaOrvo;
-    e.veltra = GrabaVeltraControlCorrida;
+    e.veltra = [](Fichada& f, SesionVeltra& sesion, EntornoEscritura& entorno) { return sesion.Graba(f, entorno); };
     e.q73 = GrabaQ73;
     return e;
 }

@@ -7,6 +7,7 @@
 class QFile;
 class QSqlDatabase;
 class ConexionOrvo;
+class SesionVeltra;
 struct Fichada;
 struct EntornoEscritura;
 
@@ -18,7 +19,7 @@ struct EscritoresCorrida
     std::function<qint16(Fichada&, EntornoEscritura&)> local;
     std::function<qint16(Fichada&, QString&, QFile&, EntornoEscritura&)> texto;
     std::function<qint16(Fichada&, ConexionOrvo&, qint16, EntornoEscritura&)> orvo;
-    std::function<qint16(Fichada&, QSqlDatabase&, EntornoEscritura&)> veltra;
+    std::function<qint16(Fichada&, SesionVeltra&, EntornoEscritura&)> veltra;
     std::function<qint16(Fichada&, QSqlDatabase&, EntornoEscritura&)> q73;
 };
 

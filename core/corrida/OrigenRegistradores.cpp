@@ -15,6 +15,7 @@
 #include "corrida/VentanaCorrida.h"
 #include "destinos/Fichada.h"
 #include "registradores/CargaRegistradores.h"
+#include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
 #include "reloj/RegistradorQuieto.h"
 #include "reloj/SesionRegistrador.h"
@@ -26,17 +27,6 @@
 namespace {
 
 constexpr qint32 ContadorFichadas = 6;
-
-// A text taken as a 32-bit number the way the clock calls always took it: a
-// text that is no number, or one too big, is a failure of the step.
-Fallo ComoNumero(const QString& texto, const char* campo, qint32& valor)
-{
-    qint64 n = 0;
-    if (const Fallo f = Numeros::FalloDeLectura(Numeros::ParDeTexto(texto, Numeros::Rango32, n), QLatin1String(campo)))
-        return f;
-    valor = qint32(n);
-    return {};
-}
 
 // The one place the run lets the window breathe while it downloads.
 void AtiendeVentana()
@@ -186,28 +176,11 @@ QString Motivo(const ControlReloj& reloj)
 // llamado: the control was asked, so its failure says why.
 bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, bool& llamado)
 {
-    llamado = false;
-    if (r.rel_tipo_comunicacion == 1) {
-        qint32 puerto = 0;
-        if (const Fallo f = ComoNumero(r.rel_tcp, "rel_tcp", puerto)) {
-            ManejaFallo(ctx, f);
-            return false;
-        }
-        llamado = true;
-        return reloj.ConectaTCP(r.rel_ip, puerto);
-    }
-    qint32 puerto = 0, maquina = 0, baudios = 0;
-    Fallo f = ComoNumero(r.rel_serie.mid(3, 1), "rel_serie", puerto);
-    if (!f)
-        f = ComoNumero(r.rel_numero, "rel_numero", maquina);
-    if (!f)
-        f = ComoNumero(r.rel_velocidad, "rel_velocidad", baudios);
-    if (f) {
-        ManejaFallo(ctx, f);
-        return false;
-    }
-    llamado = true;
-    return reloj.ConectaSerie(puerto, maquina, baudios);
+    const IntentoConexion intento = ConectaRegistrador(reloj, DatosConexionDe(r, TipoEthernet::SoloUno));
+    if (intento.lectura)
+        ManejaFallo(ctx, intento.lectura);
+    llamado = intento.Llamado();
+    return intento.conectado;
 }
 
 // The clock can only clear everything it holds, so it is cleared only once
@@ -218,7 +191,7 @@ bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, bo
 void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, qint32 maquina)
 {
     qint32 numero = 0;
-    if (const Fallo f = ComoNumero(r.rel_numero, "rel_numero", numero)) {
+    if (const Fallo f = Numeros::ALargo(r.rel_numero, numero, QStringLiteral("rel_numero"))) {
         ManejaFallo(ctx, f);
         return;
     }
@@ -329,7 +302,7 @@ void FijaHora(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)
     ctx.log.LineaFechada(QStringLiteral(" > Actualizacion fecha y hora"));
     qint32 numero = 0;
     bool hecho = false;
-    if (const Fallo f = ComoNumero(r.rel_numero, "rel_numero", numero))
+    if (const Fallo f = Numeros::ALargo(r.rel_numero, numero, QStringLiteral("rel_numero")))
         ManejaFallo(ctx, f);
     else
         hecho = reloj.FijaFechaHora(numero);

@@ -109,6 +109,8 @@ struct Sentencia
     }
 };
 
+} // namespace
+
 // The writer's statements on one connection, each prepared the first time it
 // is run and kept for the next punches. A statement only lasts one call where
 // the driver ties it to the transaction it was prepared in: Qt's Firebird
@@ -150,12 +152,7 @@ private:
     std::map<QString, std::unique_ptr<QSqlQuery>> m_preparadas;
 };
 
-// The run's statements, by connection, until the run lets go of it.
-std::map<QString, std::unique_ptr<SentenciasVeltra>>& SentenciasDeLaCorrida()
-{
-    static std::map<QString, std::unique_ptr<SentenciasVeltra>> s;
-    return s;
-}
+namespace {
 
 // A window or row date of the Veltra texts, read back into a moment.
 QDateTime LeeFecha(const QString& texto, bool anioPrimero)
@@ -210,7 +207,8 @@ private:
         return f;
     }
 
-    Fallo Corre(QSqlQuery*& q, const Sentencia& s)
+    // Runs a statement; q is the statement prepared for it.
+    Fallo Corre(const Sentencia& s, QSqlQuery*& q)
     {
         m_vx.Linea(s.log);
         QSqlError error;
@@ -222,6 +220,12 @@ private:
         if (!q->exec())
             return FalloDe(q->lastError());
         return {};
+    }
+
+    Fallo Corre(const Sentencia& s)
+    {
+        QSqlQuery* q = nullptr;
+        return Corre(s, q);
     }
 
     // The first row, if any. A fetch can fail too (Firebird's "with lock"
@@ -281,130 +285,175 @@ private:
         return {};
     }
 
+    // A value as the statement binds it and as vx.log writes it.
+    struct Dato
+    {
+        QVariant valor;
+        QString texto;
+    };
+
+    // The minutes a duplicate falls in, in the date order of the texts.
+    struct Ventana
+    {
+        QString inicio;
+        QString fin;
+    };
+
+    // Runs a lookup; fila is the statement on its first row, null when it has none.
+    Fallo Consulta(const Sentencia& s, QSqlQuery*& fila)
+    {
+        QSqlQuery* q = nullptr;
+        bool hay = false;
+        if (Fallo f = Corre(s, q); f || (f = Primera(*q, hay)))
+            return f;
+        fila = hay ? q : nullptr;
+        return {};
+    }
+
     Fallo Pasos(bool& grabada)
     {
-        // Person: active rows only.
         qint32 idPersona = -1;
-        {
-            QSqlQuery* q = nullptr;
-            Sentencia s;
-            s.Fijo(QStringLiteral("select * from persona where tarjeta = "))
-                .Texto(m_f.tarjeta)
-                .Fijo(QStringLiteral(" and fecha_baja is null"));
-            bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
-                return f;
-            if (hay) {
-                const QVariant v = q->value(QStringLiteral("id_persona"));
-                const std::optional<qint32> id = v.isNull() ? std::nullopt : Numeros::Entero32(v);
-                if (!id)
-                    return Fallo::de(Fallo::SentenciaRechazada,
-                                     QStringLiteral("id_persona no es un numero valido en persona."));
-                idPersona = *id;
-            }
+        if (Fallo f = Persona(idPersona))
+            return f;
+        Dato reloj{qint32(-2), QStringLiteral("-2")};
+        if (Fallo f = Reloj(reloj))
+            return f;
+        const Ventana ventana = VentanaDeDuplicado();
+        bool duplicada = false;
+        if (Fallo f = Duplicada(reloj, ventana, duplicada))
+            return f;
+        if (duplicada) {
+            m_vx.Linea(QStringLiteral("No se graba, registro duplicado"));
+            return {};
         }
-
-        // Clock: its id as the table gives it, -2 when unknown.
-        QVariant idReloj = qint32(-2);
-        QString idRelojTexto = QStringLiteral("-2");
-        {
-            QSqlQuery* q = nullptr;
-            Sentencia s;
-            s.Fijo(QStringLiteral("select * from reloj where id_fabrica = ")).Texto(m_f.registrador);
-            bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
-                return f;
-            if (hay) {
-                idReloj = q->value(QStringLiteral("id_reloj"));
-                if (idReloj.isNull())
-                    return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_reloj nulo en reloj."));
-                idRelojTexto = idReloj.toString();
-            }
-        }
-
-        // Window [punch minus MinutosDuplicado, with seconds; punch cut to the minute].
-        const QString& fh = m_f.fechaHora;
-        QString fin = fh.mid(0, 2) + QLatin1Char('.') + fh.mid(3, 2) + QLatin1Char('.') + fh.mid(6, 10);
-        QString inicio = RestaMinutosDuplicado(m_f.fechaHora, m_cfg.MinutosDuplicado);
-        if (m_cfg.FormatoFecha == 1) {
-            fin = fin.mid(6, 4) + QLatin1Char('.') + fin.mid(3, 2) + QLatin1Char('.') + fin.mid(0, 2) +
-                  QLatin1Char(' ') + fin.mid(11, 5);
-            inicio = inicio.mid(6, 4) + QLatin1Char('.') + inicio.mid(3, 2) + QLatin1Char('.') + inicio.mid(0, 2) +
-                     QLatin1Char(' ') + inicio.mid(11, 8);
-        }
-
-        {
-            QSqlQuery* q = nullptr;
-            Sentencia s;
-            s.Fijo(QStringLiteral("select * from registracion where id_reloj = "))
-                .Valor(idReloj, idRelojTexto)
-                .Fijo(QStringLiteral(" and fecha >= "));
-            if (Fallo f = Fecha(s, inicio))
-                return f;
-            s.Fijo(QStringLiteral(" and fecha <= "));
-            if (Fallo f = Fecha(s, fin))
-                return f;
-            s.Fijo(QStringLiteral(" and tarjeta = ")).Texto(m_f.tarjeta);
-            bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
-                return f;
-            if (hay) {
-                m_vx.Linea(QStringLiteral("No se graba, registro duplicado"));
-                return {};
-            }
-        }
-
-        // The counter is read with a lock so two writers never take one number.
-        // Bound like every other value, so the statement is the same for every punch.
-        QVariant nuevo;
-        QString textoNuevo;
-        {
-            QSqlQuery* q = nullptr;
-            Sentencia s;
-            s.Fijo(QStringLiteral("select * from  ids_consola") + BloqueoContador());
-            bool hay = false;
-            if (Fallo f = Corre(q, s); f || (f = Primera(*q, hay)))
-                return f;
-            if (!hay)
-                return Fallo::de(Fallo::Generico, QStringLiteral("La tabla ids_consola no tiene filas."));
-            const QVariant v = q->value(QStringLiteral("id_consola"));
-            const std::optional<double> leido = v.isNull() ? std::nullopt : Numeros::Decimal(v);
-            const double actual = leido.value_or(0.0);
-            if (!leido || !std::isfinite(actual))
-                return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_consola no es un numero."));
-            const double siguiente = actual + 1;
-            const bool entero = siguiente == std::floor(siguiente) && std::fabs(siguiente) < 9.0e15;
-            nuevo = entero ? QVariant(qint64(siguiente)) : QVariant(siguiente);
-            textoNuevo = entero ? QString::number(qint64(siguiente)) : QString::number(siguiente, 'g', 15);
-        }
-        {
-            QSqlQuery* q = nullptr;
-            Sentencia s;
-            s.Fijo(QStringLiteral("UPDATE ids_consola set id_consola = ")).Valor(nuevo, textoNuevo);
-            if (Fallo f = Corre(q, s))
-                return f;
-        }
-        {
-            QSqlQuery* q = nullptr;
-            Sentencia s;
-            s.Fijo(QStringLiteral("insert into registracion (id_reloj, comando, fecha, tarjeta, data, id_consola, "
-                                  "id_persona, id_aceptado) values ("))
-                .Valor(idReloj, idRelojTexto)
-                .Fijo(QStringLiteral(", '20', "));
-            if (Fallo f = Fecha(s, fin))
-                return f;
-            s.Fijo(QStringLiteral(", "))
-                .Texto(m_f.tarjeta)
-                .Fijo(QStringLiteral(", 'OK_data', "))
-                .Valor(nuevo, textoNuevo)
-                .Fijo(QStringLiteral(", "))
-                .Valor(idPersona, QString::number(idPersona))
-                .Fijo(QStringLiteral(", 0)"));
-            if (Fallo f = Corre(q, s))
-                return f;
-        }
+        Dato contador;
+        if (Fallo f = Contador(contador))
+            return f;
+        if (Fallo f = Inserta(reloj, ventana.fin, contador, idPersona))
+            return f;
         grabada = true;
         return {};
+    }
+
+    // The person of the card, active rows only; -1 when there is none.
+    Fallo Persona(qint32& idPersona)
+    {
+        Sentencia s;
+        s.Fijo(QStringLiteral("select * from persona where tarjeta = "))
+            .Texto(m_f.tarjeta)
+            .Fijo(QStringLiteral(" and fecha_baja is null"));
+        QSqlQuery* fila = nullptr;
+        if (Fallo f = Consulta(s, fila); f || !fila)
+            return f;
+        const QVariant v = fila->value(QStringLiteral("id_persona"));
+        const std::optional<qint32> id = v.isNull() ? std::nullopt : Numeros::Entero32(v);
+        if (!id)
+            return Fallo::de(Fallo::SentenciaRechazada,
+                             QStringLiteral("id_persona no es un numero valido en persona."));
+        idPersona = *id;
+        return {};
+    }
+
+    // The clock's id as the table gives it; left as it came (-2) when the clock is unknown.
+    Fallo Reloj(Dato& reloj)
+    {
+        Sentencia s;
+        s.Fijo(QStringLiteral("select * from reloj where id_fabrica = ")).Texto(m_f.registrador);
+        QSqlQuery* fila = nullptr;
+        if (Fallo f = Consulta(s, fila); f || !fila)
+            return f;
+        reloj.valor = fila->value(QStringLiteral("id_reloj"));
+        if (reloj.valor.isNull())
+            return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_reloj nulo en reloj."));
+        reloj.texto = reloj.valor.toString();
+        return {};
+    }
+
+    // [punch minus MinutosDuplicado, with seconds; punch cut to the minute].
+    Ventana VentanaDeDuplicado()
+    {
+        const QString& fh = m_f.fechaHora;
+        Ventana v;
+        v.fin = fh.mid(0, 2) + QLatin1Char('.') + fh.mid(3, 2) + QLatin1Char('.') + fh.mid(6, 10);
+        v.inicio = RestaMinutosDuplicado(m_f.fechaHora, m_cfg.MinutosDuplicado);
+        if (m_cfg.FormatoFecha == 1) {
+            v.fin = v.fin.mid(6, 4) + QLatin1Char('.') + v.fin.mid(3, 2) + QLatin1Char('.') + v.fin.mid(0, 2) +
+                    QLatin1Char(' ') + v.fin.mid(11, 5);
+            v.inicio = v.inicio.mid(6, 4) + QLatin1Char('.') + v.inicio.mid(3, 2) + QLatin1Char('.') +
+                       v.inicio.mid(0, 2) + QLatin1Char(' ') + v.inicio.mid(11, 8);
+        }
+        return v;
+    }
+
+    // A row of the same card and clock inside the window.
+    Fallo Duplicada(const Dato& reloj, const Ventana& ventana, bool& duplicada)
+    {
+        Sentencia s;
+        s.Fijo(QStringLiteral("select * from registracion where id_reloj = "))
+            .Valor(reloj.valor, reloj.texto)
+            .Fijo(QStringLiteral(" and fecha >= "));
+        if (Fallo f = Fecha(s, ventana.inicio))
+            return f;
+        s.Fijo(QStringLiteral(" and fecha <= "));
+        if (Fallo f = Fecha(s, ventana.fin))
+            return f;
+        s.Fijo(QStringLiteral(" and tarjeta = ")).Texto(m_f.tarjeta);
+        QSqlQuery* fila = nullptr;
+        const Fallo f = Consulta(s, fila);
+        duplicada = fila != nullptr;
+        return f;
+    }
+
+    // The next console number, taken and stored. The counter is read with a
+    // lock so two writers never take one number; the new value is bound like
+    // every other, so the statement is the same for every punch.
+    Fallo Contador(Dato& nuevo)
+    {
+        Sentencia lee;
+        lee.Fijo(QStringLiteral("select * from  ids_consola") + BloqueoContador());
+        QSqlQuery* fila = nullptr;
+        if (Fallo f = Consulta(lee, fila))
+            return f;
+        if (!fila)
+            return Fallo::de(Fallo::Generico, QStringLiteral("La tabla ids_consola no tiene filas."));
+        if (Fallo f = Siguiente(fila->value(QStringLiteral("id_consola")), nuevo))
+            return f;
+        Sentencia graba;
+        graba.Fijo(QStringLiteral("UPDATE ids_consola set id_consola = ")).Valor(nuevo.valor, nuevo.texto);
+        return Corre(graba);
+    }
+
+    // The number after the counter's value, whole while it can be.
+    static Fallo Siguiente(const QVariant& v, Dato& nuevo)
+    {
+        const std::optional<double> actual = v.isNull() ? std::nullopt : Numeros::Decimal(v);
+        if (!actual || !std::isfinite(*actual))
+            return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_consola no es un numero."));
+        const double siguiente = *actual + 1;
+        const bool entero = siguiente == std::floor(siguiente) && std::fabs(siguiente) < 9.0e15;
+        nuevo.valor = entero ? QVariant(qint64(siguiente)) : QVariant(siguiente);
+        nuevo.texto = entero ? QString::number(qint64(siguiente)) : QString::number(siguiente, 'g', 15);
+        return {};
+    }
+
+    // The punch itself, at the end of its window, with its person and the new number.
+    Fallo Inserta(const Dato& reloj, const QString& fin, const Dato& contador, qint32 idPersona)
+    {
+        Sentencia s;
+        s.Fijo(QStringLiteral("insert into registracion (id_reloj, comando, fecha, tarjeta, data, id_consola, "
+                              "id_persona, id_aceptado) values ("))
+            .Valor(reloj.valor, reloj.texto)
+            .Fijo(QStringLiteral(", '20', "));
+        if (Fallo f = Fecha(s, fin))
+            return f;
+        s.Fijo(QStringLiteral(", "))
+            .Texto(m_f.tarjeta)
+            .Fijo(QStringLiteral(", 'OK_data', "))
+            .Valor(contador.valor, contador.texto)
+            .Fijo(QStringLiteral(", "))
+            .Valor(idPersona, QString::number(idPersona))
+            .Fijo(QStringLiteral(", 0)"));
+        return Corre(s);
     }
 
     Fichada& m_f;
@@ -452,7 +501,7 @@ Fallo AbreConexionVeltra(const Configuracion& cfg, const QString& txtODBC, Conex
 
 namespace {
 
-qint16 Graba(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e, SentenciasVeltra* deLaCorrida)
+qint16 GrabaConSentencias(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e, SentenciasVeltra* deLaCorrida)
 {
     LogVx vx(e);
     if (e.cfg.debugVX == 1) {
@@ -483,20 +532,41 @@ qint16 Graba(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e, SentenciasVeltr
 
 qint16 GrabaVeltraControl(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
 {
-    return Graba(f, cnx, e, nullptr);
+    return GrabaConSentencias(f, cnx, e, nullptr);
 }
 
-qint16 GrabaVeltraControlCorrida(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
+SesionVeltra::SesionVeltra(QSqlDatabase& cnx)
+    : m_cnx(cnx), m_sentencias(SentenciasVeltra::DuranLaCorrida(cnx) ? std::make_unique<SentenciasVeltra>() : nullptr)
 {
-    if (!SentenciasVeltra::DuranLaCorrida(cnx))
-        return GrabaVeltraControl(f, cnx, e);
-    auto& s = SentenciasDeLaCorrida()[cnx.connectionName()];
-    if (!s)
-        s = std::make_unique<SentenciasVeltra>();
-    return Graba(f, cnx, e, s.get());
 }
 
-void SueltaSentenciasVeltra(const QSqlDatabase& cnx)
+SesionVeltra::~SesionVeltra() = default;
+
+qint16 SesionVeltra::Graba(Fichada& f, EntornoEscritura& e)
 {
-    SentenciasDeLaCorrida().erase(cnx.connectionName());
+    return GrabaConSentencias(f, m_cnx, e, m_sentencias.get());
+}
+
+VeltraDeLaCorrida::~VeltraDeLaCorrida()
+{
+    Cierra();
+}
+
+ConexionSql& VeltraDeLaCorrida::ParaAbrir()
+{
+    Cierra();
+    return m_conexion;
+}
+
+SesionVeltra& VeltraDeLaCorrida::Sesion()
+{
+    if (!m_sesion)
+        m_sesion.emplace(m_conexion.Db());
+    return *m_sesion;
+}
+
+void VeltraDeLaCorrida::Cierra()
+{
+    m_sesion.reset();
+    m_conexion.Cierra();
 }

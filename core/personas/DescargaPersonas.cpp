@@ -146,7 +146,7 @@ bool BuscaPersonasEnRegistrador(const TransferenciaRegistrador& t, QList<FilaRel
         t.dialogos.Mensaje(QStringLiteral("Error de datos, no se puede establecer la clave de comunicacion"));
         return false;
     }
-    if (!ConectaRegistrador(t.reloj, t.registrador)) {
+    if (!ConectaRegistrador(t.reloj, DatosConexionDe(t.registrador, TipoEthernet::SalvoCero)).conectado) {
         t.dialogos.Mensaje(
             QStringLiteral("no se pudo comunicar con el registrador, verifique los parametros y vuelva a intentar."));
         return false;
@@ -182,11 +182,8 @@ ResultadoDescarga DescargaPersonas(const TransferenciaRegistrador& t, const Opci
                                    const QList<FilaReloj>& lista, const QDate& hoy)
 {
     ResultadoDescarga r;
-    const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
-    if (apertura == AperturaRegistrador::ClaveRechazada)
-        return r;
-    SesionRegistrador sesion(t.reloj);
-    if (apertura == AperturaRegistrador::SinConexion)
+    AperturaRegistrador apertura(t.reloj, t.registrador, t.dialogos, AperturaRegistrador::Uso::Transferencia);
+    if (!apertura.Conectado())
         return r;
     Fallo fallo;
     {
@@ -202,7 +199,7 @@ ResultadoDescarga DescargaPersonas(const TransferenciaRegistrador& t, const Opci
         }
     }
     if (fallo) {
-        sesion.Desconecta();
+        apertura.Desconecta();
         AvisaErrorProducido(t.dialogos, fallo);
         return r;
     }

@@ -8,7 +8,6 @@
 #include "personas/TransferenciaRegistrador.h"
 #include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
-#include "reloj/SesionRegistrador.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -169,18 +168,17 @@ ResultadoSubida SubePersonasRegistrador(const TransferenciaRegistrador& t, const
                                         const QList<FilaMarcada>& lista, const QString& claveUsuarioReloj)
 {
     ResultadoSubida r;
-    const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
-    if (apertura == AperturaRegistrador::ClaveRechazada)
+    AperturaRegistrador apertura(t.reloj, t.registrador, t.dialogos, AperturaRegistrador::Uso::Transferencia);
+    if (apertura.Resultado() == AperturaRegistrador::Estado::ClaveRechazada)
         return r;
-    SesionRegistrador sesion(t.reloj);
     Fallo fallo;
-    if (apertura == AperturaRegistrador::Conectado) {
+    if (apertura.Conectado()) {
         Subida subida(t, opciones, claveUsuarioReloj);
         qint32 recordada = 0;
         fallo = RecorreSeleccionadas(t, opciones, lista, opciones.huella, true,
                                      [&](const FilaSubida& f) { subida.Fila(f, recordada, r); });
     }
-    sesion.Desconecta();
+    apertura.Desconecta();
     if (fallo) {
         AvisaErrorProducido(t.dialogos, fallo);
         return r;
@@ -194,11 +192,8 @@ int BorraPersonasRegistrador(const TransferenciaRegistrador& t, const OpcionesSu
                              const QList<FilaMarcada>& lista)
 {
     int fallidas = 0;
-    const AperturaRegistrador apertura = AbreRegistrador(t.reloj, t.registrador, t.dialogos);
-    if (apertura == AperturaRegistrador::ClaveRechazada)
-        return fallidas;
-    SesionRegistrador sesion(t.reloj);
-    if (apertura == AperturaRegistrador::SinConexion)
+    AperturaRegistrador apertura(t.reloj, t.registrador, t.dialogos, AperturaRegistrador::Uso::Transferencia);
+    if (!apertura.Conectado())
         return fallidas;
     const bool byN = EsModeloByN(t.registrador);
     const qint32 maquina = MaquinaRegistrador(t.registrador);
@@ -211,7 +206,7 @@ int BorraPersonasRegistrador(const TransferenciaRegistrador& t, const OpcionesSu
                   (bien ? QStringLiteral(" = OK") : QStringLiteral(" = ERR")));
     });
     if (fallo) {
-        sesion.Desconecta();
+        apertura.Desconecta();
         AvisaErrorProducido(t.dialogos, fallo);
         return fallidas;
     }

@@ -3,7 +3,6 @@
 #include "comun/Dialogos.h"
 #include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
-#include "reloj/SesionRegistrador.h"
 
 #include <algorithm>
 
@@ -100,14 +99,9 @@ void Opera(Operacion op, const QStringList& marcados, const TablaRegistradores& 
         const Registrador* r = Busca(idreloj, tabla, cargados);
         if (!r)
             continue;
-        if (!czkem.EstableceClaveComunicacion(r->rel_clave))
-            dialogos.Mensaje(QStringLiteral("Error al establecer la clave de comunicacion al registrador ") +
-                             r->rel_descripcion);
-        // Unlike the transfers, a refused key still tries the connection, and
-        // each operation has its own boxes: only the connect itself is shared.
         // Connected or not, the clock is let go of after its box.
-        SesionRegistrador sesion(czkem);
-        if (ConectaRegistrador(czkem, *r))
+        const AperturaRegistrador apertura(czkem, *r, dialogos, AperturaRegistrador::Uso::OperacionMarcada);
+        if (apertura.Conectado())
             Muestra(dialogos, Ejecuta(op, czkem) ? t.exito : t.fallo, r->rel_descripcion);
         else
             Muestra(dialogos, t.sinConexion, r->rel_descripcion);

@@ -3,6 +3,7 @@
 #include "comun/Dialogos.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
+#include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
 #include "reloj/SesionRegistrador.h"
 
@@ -33,18 +34,18 @@ void InformaConversion(ControlReloj& czkem, Dialogos& dialogos, const Fallo& f)
 
 bool Conecta(ControlReloj& czkem, Dialogos& dialogos, const Valores& v, qint16 maquina)
 {
-    Fallo f;
-    if (v.serie) {
-        qint32 puerto = 0, baudios = 0;
-        if (!(f = Numeros::DigitoPuerto(v.puertoSerie, puerto)) && !(f = Numeros::ALargo(v.velocidad, baudios)))
-            return czkem.ConectaSerie(puerto, maquina, baudios);
-    } else {
-        qint32 puerto = 0;
-        if (!(f = Numeros::ALargo(v.puertoTcp, puerto)))
-            return czkem.ConectaTCP(v.ip, puerto);
-    }
-    InformaConversion(czkem, dialogos, f);
-    return false;
+    DatosConexion d;
+    d.ethernet = !v.serie;
+    d.ip = v.ip;
+    d.puertoTcp = v.puertoTcp;
+    d.serie = v.puertoSerie;
+    // Read already, by the test's own rule (NumeroMaquina), before the key went.
+    d.numero = QString::number(maquina);
+    d.velocidad = v.velocidad;
+    const IntentoConexion intento = ConectaRegistrador(czkem, d);
+    if (intento.lectura)
+        InformaConversion(czkem, dialogos, intento.lectura);
+    return intento.conectado;
 }
 
 } // namespace

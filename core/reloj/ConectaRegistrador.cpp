@@ -15,30 +15,66 @@ bool EsModeloByN(const Registrador& registrador)
     return registrador.rel_modelo == ModeloByN;
 }
 
-// A stored value that is no number cannot reach the clock: the connect fails.
-bool ConectaRegistrador(ControlReloj& reloj, const Registrador& registrador)
+DatosConexion DatosConexionDe(const Registrador& registrador, TipoEthernet tipo)
 {
-    qint32 puerto = 0;
-    if (registrador.rel_tipo_comunicacion != 0)
-        return !Numeros::ALargo(registrador.rel_tcp, puerto) && reloj.ConectaTCP(registrador.rel_ip, puerto);
-    qint32 maquina = 0, baudios = 0;
-    return !Numeros::DigitoPuerto(registrador.rel_serie, puerto) && !Numeros::ALargo(registrador.rel_numero, maquina) &&
-           !Numeros::ALargo(registrador.rel_velocidad, baudios) && reloj.ConectaSerie(puerto, maquina, baudios);
+    DatosConexion d;
+    d.ethernet =
+        tipo == TipoEthernet::SoloUno ? registrador.rel_tipo_comunicacion == 1 : registrador.rel_tipo_comunicacion != 0;
+    d.ip = registrador.rel_ip;
+    d.puertoTcp = registrador.rel_tcp;
+    d.serie = registrador.rel_serie;
+    d.numero = registrador.rel_numero;
+    d.velocidad = registrador.rel_velocidad;
+    d.nombraColumnas = true;
+    return d;
 }
 
-AperturaRegistrador AbreRegistrador(ControlReloj& reloj, const Registrador& registrador, Dialogos& dialogos)
+IntentoConexion ConectaRegistrador(ControlReloj& reloj, const DatosConexion& datos)
 {
-    reloj.FijaIndicadorTransferencia(true);
+    auto columna = [&datos](const char* nombre) {
+        return datos.nombraColumnas ? QString::fromLatin1(nombre) : QString();
+    };
+    IntentoConexion i;
+    if (datos.ethernet) {
+        qint32 puerto = 0;
+        if (!(i.lectura = Numeros::ALargo(datos.puertoTcp, puerto, columna("rel_tcp"))))
+            i.conectado = reloj.ConectaTCP(datos.ip, puerto);
+        return i;
+    }
+    qint32 puerto = 0, maquina = 0, baudios = 0;
+    if (!(i.lectura = Numeros::DigitoPuerto(datos.serie, puerto, columna("rel_serie"))) &&
+        !(i.lectura = Numeros::ALargo(datos.numero, maquina, columna("rel_numero"))) &&
+        !(i.lectura = Numeros::ALargo(datos.velocidad, baudios, columna("rel_velocidad"))))
+        i.conectado = reloj.ConectaSerie(puerto, maquina, baudios);
+    return i;
+}
+
+AperturaRegistrador::AperturaRegistrador(ControlReloj& reloj, const Registrador& registrador, Dialogos& dialogos,
+                                         Uso uso)
+{
+    const bool transferencia = uso == Uso::Transferencia;
+    if (transferencia)
+        reloj.FijaIndicadorTransferencia(true);
     if (!reloj.EstableceClaveComunicacion(registrador.rel_clave)) {
         dialogos.Mensaje(QStringLiteral("Error al establecer la clave de comunicacion al registrador ") +
                          registrador.rel_descripcion);
-        return AperturaRegistrador::ClaveRechazada;
+        if (transferencia)
+            return;
     }
-    if (!ConectaRegistrador(reloj, registrador)) {
+    m_sesion.emplace(reloj);
+    if (ConectaRegistrador(reloj, DatosConexionDe(registrador, TipoEthernet::SalvoCero)).conectado) {
+        m_estado = Estado::Conectado;
+        return;
+    }
+    m_estado = Estado::SinConexion;
+    if (transferencia)
         dialogos.Mensaje(QStringLiteral("No se pudo establecer la conexion con el registrador."),
                          QStringLiteral("Error de conexion."), Dialogos::Botones::Aceptar,
                          Dialogos::Icono::Advertencia);
-        return AperturaRegistrador::SinConexion;
-    }
-    return AperturaRegistrador::Conectado;
+}
+
+void AperturaRegistrador::Desconecta()
+{
+    if (m_sesion)
+        m_sesion->Desconecta();
 }

@@ -25,7 +25,7 @@ BancoCorrida::BancoCorrida()
     dep.escritores.orvo = [anota](Fichada& f, ConexionOrvo&, qint16, EntornoEscritura&) {
         return anota("orvo", f, QString());
     };
-    dep.escritores.veltra = [anota](Fichada& f, QSqlDatabase&, EntornoEscritura&) {
+    dep.escritores.veltra = [anota](Fichada& f, SesionVeltra&, EntornoEscritura&) {
         return anota("veltra", f, QString());
     };
     dep.escritores.q73 = [anota](Fichada& f, QSqlDatabase&, EntornoEscritura&) { return anota("q73", f, QString()); };

@@ -9,7 +9,12 @@ namespace {
 class ResultadoGrabador : public QSqlResult
 {
 public:
-    explicit ResultadoGrabador(const DriverGrabador* d) : QSqlResult(d), m_d(const_cast<DriverGrabador*>(d)) {}
+    explicit ResultadoGrabador(const DriverGrabador* d)
+        : QSqlResult(d), m_d(const_cast<DriverGrabador*>(d)), m_vivas(d->vivas)
+    {
+        ++*m_vivas;
+    }
+    ~ResultadoGrabador() override { --*m_vivas; }
 
 protected:
     bool prepare(const QString& sql) override
@@ -65,6 +70,7 @@ private:
     }
 
     DriverGrabador* m_d;
+    std::shared_ptr<int> m_vivas;
     QStringList m_columnas;
     QList<QVariantList> m_filas;
 };
@@ -85,6 +91,7 @@ bool DriverGrabador::open(const QString&, const QString&, const QString&, const 
 
 void DriverGrabador::close()
 {
+    vivasAlCerrar->append(*vivas);
     setOpen(false);
 }
 

@@ -142,7 +142,8 @@ void TstOrigenAtt2000::soloFilasNuevasEnOrden()
     b.cfg.LastLogId = QStringLiteral("44000");
     {
         auto ctx = b.Contexto();
-        QVERIFY(ctx->ConexionVX.Abre(QStringLiteral("att-vx"), ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"))));
+        QVERIFY(ctx->ConexionVX.ParaAbrir().Abre(QStringLiteral("att-vx"),
+                                                 ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"))));
         OrigenAtt2000(*ctx);
         QCOMPARE(ctx->Leidas, 3);
     }
@@ -337,7 +338,7 @@ void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida()
     b.dep.escritores.texto = [&](Fichada& f, QString&, QFile&, EntornoEscritura& e) {
         return escribe(QStringLiteral("texto"), f, e);
     };
-    b.dep.escritores.veltra = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) {
+    b.dep.escritores.veltra = [&](Fichada& f, SesionVeltra&, EntornoEscritura& e) {
         return escribe(QStringLiteral("veltra"), f, e);
     };
     b.dep.escritores.q73 = [&](Fichada& f, QSqlDatabase&, EntornoEscritura& e) {
@@ -346,7 +347,7 @@ void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida()
     {
         auto ctx = b.Contexto();
         const ConexionSql::Datos memoria = ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"));
-        QVERIFY(ctx->ConexionVX.Abre(QStringLiteral("att-vx"), memoria));
+        QVERIFY(ctx->ConexionVX.ParaAbrir().Abre(QStringLiteral("att-vx"), memoria));
         QVERIFY(ctx->ConexionQ73.Abre(QStringLiteral("att-q73"), memoria));
         OrigenAtt2000(*ctx);
     }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -228,6 +230,8 @@ private slots:
     void logVx();
     void logVxNoSeAbre();
     void corridaPreparaUnaVez();
+    void sesionSeVaAntesQueLaConexion_data();
+    void sesionSeVaAntesQueLaConexion();
     void corridaSobreElServidor_data();
     void corridaSobreElServidor();
 
@@ -1179,25 +1183,72 @@ void TstDestinoVeltra::corridaPreparaUnaVez()
         l.cfg.FormatoFecha = 1;
         l.cfg.DigitosTarjeta = 5;
         l.cfg.MinutosDuplicado = 5;
-        for (const char* tarjeta : {"42", "43", "44"}) {
-            Fichada f = Punch("07/12/2009 20:10:18", tarjeta);
-            QCOMPARE(GrabaVeltraControlCorrida(f, db, l.entorno), qint16(-1));
+        {
+            SesionVeltra sesion(db);
+            for (const char* tarjeta : {"42", "43", "44"}) {
+                Fichada f = Punch("07/12/2009 20:10:18", tarjeta);
+                QCOMPARE(sesion.Graba(f, l.entorno), qint16(-1));
+            }
+            QCOMPARE(driver->preparadas.size(), 6);
+            QCOMPARE(QSet<QString>(driver->preparadas.begin(), driver->preparadas.end()).size(), 6);
+            const QStringList s = driver->Sentencias();
+            QCOMPARE(s.count(QStringLiteral("BEGIN")), 3);
+            QCOMPARE(s.count(QStringLiteral("COMMIT")), 3);
+            QCOMPARE(s.size(), 3 * 8);
         }
-        QCOMPARE(driver->preparadas.size(), 6);
-        QCOMPARE(QSet<QString>(driver->preparadas.begin(), driver->preparadas.end()).size(), 6);
-        const QStringList s = driver->Sentencias();
-        QCOMPARE(s.count(QStringLiteral("BEGIN")), 3);
-        QCOMPARE(s.count(QStringLiteral("COMMIT")), 3);
-        QCOMPARE(s.size(), 3 * 8);
-        // Let go of with its connection: a new one prepares its own.
-        SueltaSentenciasVeltra(db);
-        Fichada g = Punch("07/12/2009 20:10:18", "45");
-        QCOMPARE(GrabaVeltraControlCorrida(g, db, l.entorno), qint16(-1));
-        QCOMPARE(driver->preparadas.size(), 12);
-        SueltaSentenciasVeltra(db);
+        // Let go of with its session: a new one prepares its own.
+        {
+            SesionVeltra sesion(db);
+            Fichada g = Punch("07/12/2009 20:10:18", "45");
+            QCOMPARE(sesion.Graba(g, l.entorno), qint16(-1));
+            QCOMPARE(driver->preparadas.size(), 12);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(nombre);
+}
+
+void TstDestinoVeltra::sesionSeVaAntesQueLaConexion_data()
+{
+    QTest::addColumn<QString>("camino");
+    QTest::newRow("cierre") << QStringLiteral("cierre");
+    QTest::newRow("otra apertura") << QStringLiteral("otra apertura");
+    QTest::newRow("fin del alcance") << QStringLiteral("fin del alcance");
+}
+
+// The run's statements live with its Veltra connection: whichever way the
+// connection closes, none of them is left alive on it.
+void TstDestinoVeltra::sesionSeVaAntesQueLaConexion()
+{
+    QFETCH(QString, camino);
+    const QString grabador = QStringLiteral("QUORVIK_GRABADOR");
+    if (!QSqlDatabase::isDriverAvailable(grabador))
+        QSqlDatabase::registerSqlDriver(grabador, new QSqlDriverCreator<DriverGrabador>);
+    const ConexionSql::Datos datos = ConexionSql::Datos::DeControlador(grabador, QStringLiteral("sesion"));
+    Llamada l;
+    l.cfg.tipoBDVX = 3;
+    l.cfg.FormatoFecha = 1;
+    l.cfg.DigitosTarjeta = 5;
+    std::shared_ptr<QList<int>> vivasAlCerrar;
+    {
+        VeltraDeLaCorrida veltra;
+        ConexionSql& conexion = veltra.ParaAbrir();
+        QVERIFY(conexion.Abre(QStringLiteral("sesion-veltra"), datos));
+        auto* driver = static_cast<DriverGrabador*>(conexion.Db().driver());
+        driver->respuestas = {{QStringLiteral("from  ids_consola"), {QStringLiteral("ID_CONSOLA")}, {{41}}}};
+        vivasAlCerrar = driver->vivasAlCerrar;
+        Fichada f = Punch("07/12/2009 20:10:18", "42");
+        QCOMPARE(veltra.Sesion().Graba(f, l.entorno), qint16(-1));
+        QCOMPARE(*driver->vivas, 6);
+        if (camino == QLatin1String("cierre")) {
+            veltra.Cierra();
+            QVERIFY(!veltra.Abierta());
+        } else if (camino == QLatin1String("otra apertura")) {
+            QVERIFY(veltra.ParaAbrir().Abre(QStringLiteral("sesion-veltra"), datos));
+        }
+    }
+    QVERIFY(!vivasAlCerrar->isEmpty());
+    QCOMPARE(vivasAlCerrar->first(), 0);
 }
 
 void TstDestinoVeltra::corridaSobreElServidor_data()
@@ -1230,11 +1281,13 @@ void TstDestinoVeltra::corridaSobreElServidor()
                           {"07/12/2009 20:13:00", "66666", 0}, // refused by the table
                           {"07/12/2009 20:14:00", "77", -1},
                           {"07/12/2009 20:30:00", "42", -1}};
-    for (const Caso& c : casos) {
-        Fichada f = Punch(c.fechaHora, c.tarjeta);
-        QCOMPARE(GrabaVeltraControlCorrida(f, db, l.entorno), c.esperado);
+    {
+        SesionVeltra sesion(db);
+        for (const Caso& c : casos) {
+            Fichada f = Punch(c.fechaHora, c.tarjeta);
+            QCOMPARE(sesion.Graba(f, l.entorno), c.esperado);
+        }
     }
-    SueltaSentenciasVeltra(db);
     const QList<Fila> filas = Registraciones(db, servidor);
     QCOMPARE(filas.size(), 3);
     QCOMPARE(filas[0].tarjeta, QStringLiteral("00042"));
