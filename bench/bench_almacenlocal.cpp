@@ -10,8 +10,8 @@
 //   bench_almacenlocal --filas N --fichadas M [--solo almacen|sqlite]
 //                                 one case (to count system calls from outside)
 #include "comun/BaseLocal.h"
-#include "comun/FormatoNumero.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/LogCorrida.h"
 #include "destinos/AlmacenLocal.h"
@@ -220,7 +220,7 @@ private:
     int Pasos(const Fichada& f, qint16 minutos)
     {
         sqlite3_int64 idPersona = -1;
-        sqlite3_bind_int64(m_persona, 1, DigitosIniciales(f.tarjeta));
+        sqlite3_bind_int64(m_persona, 1, Numeros::DigitosIniciales(f.tarjeta));
         if (sqlite3_step(m_persona) == SQLITE_ROW)
             idPersona = sqlite3_column_int64(m_persona, 0);
         sqlite3_reset(m_persona);

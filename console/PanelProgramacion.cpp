@@ -2,7 +2,6 @@
 
 #include "ControlesPanel.h"
 #include "comun/Dialogos.h"
-#include "comun/Formatos.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "configuracion/EstadoPrograma.h"
@@ -160,7 +159,7 @@ void PanelProgramacion::chkBorrar_Click()
 
 void PanelProgramacion::txtFrecuencia_Change()
 {
-    const double v = Formatos::NumeroInicial(m_txtFrecuencia->text());
+    const double v = Numeros::NumeroInicial(m_txtFrecuencia->text());
     const qint16 tipo = m_estado.cfg.FrecuenciaTipo;
     QString limite;
     QString predeterminado;
@@ -181,7 +180,7 @@ void PanelProgramacion::txtFrecuencia_Change()
         m_dialogos.Mensaje(limite);
         m_enlace.FijaTexto(m_txtFrecuencia, predeterminado);
     }
-    m_estado.cfg.Frecuencia = FrecuenciaDe(Formatos::NumeroInicial(m_txtFrecuencia->text()));
+    m_estado.cfg.Frecuencia = FrecuenciaDe(Numeros::NumeroInicial(m_txtFrecuencia->text()));
 }
 
 void PanelProgramacion::cbFrecuenciaTipo_Change()

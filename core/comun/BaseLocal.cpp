@@ -1,9 +1,9 @@
 #include "comun/BaseLocal.h"
 
 #include "comun/ConexionSql.h"
+#include "comun/Fallo.h"
 #include "comun/IdentidadArchivo.h"
 #include "comun/ModoArchivo.h"
-#include "comun/Numeros.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +77,8 @@ public:
     Fallo Abre()
     {
         if (!m_sql.Abre(QStringLiteral("local"),
-                        {.driver = QStringLiteral("QSQLITE"),
-                         .baseDatos = UriLocal(m_ruta),
-                         .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+                        ConexionSql::Datos::Sqlite(UriLocal(m_ruta),
+                                                   QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"))))
             return FalloDeApertura(m_sql.Error(), QString());
         m_db = Manejador(m_sql.Db());
         Fallo sonda;
@@ -534,7 +533,7 @@ Fallo CreaBaseLocalVacia(const QString& ruta)
         return Fallo::de(Fallo::Generico, vacia.errorString());
     vacia.close();
     ConexionSql c;
-    if (!c.Abre(QStringLiteral("local"), {.driver = QStringLiteral("QSQLITE"), .baseDatos = ruta}))
+    if (!c.Abre(QStringLiteral("local"), ConexionSql::Datos::Sqlite(ruta)))
         return Fallo::de(Fallo::Generico, c.Error().text());
     QSqlQuery q(c.Db());
     // Statements are separated by ";" at the end of a line; comments are skipped.

@@ -14,6 +14,26 @@ QString NombreNuevo(const QString& uso)
 
 } // namespace
 
+ConexionSql::Datos ConexionSql::Datos::DeControlador(const QString& driver, const QString& baseDatos)
+{
+    Datos d;
+    d.driver = driver;
+    d.baseDatos = baseDatos;
+    return d;
+}
+
+ConexionSql::Datos ConexionSql::Datos::Sqlite(const QString& baseDatos, const QString& opciones)
+{
+    Datos d = DeControlador(QStringLiteral("QSQLITE"), baseDatos);
+    d.opciones = opciones;
+    return d;
+}
+
+ConexionSql::Datos ConexionSql::Datos::Odbc(const QString& texto)
+{
+    return DeControlador(QStringLiteral("QODBC"), texto);
+}
+
 ConexionSql::~ConexionSql()
 {
     Cierra();

@@ -20,6 +20,13 @@ public:
         QString usuario;
         QString clave;
         QString opciones;
+
+        // A SQLite file, or a "file:" URI when the options hold QSQLITE_OPEN_URI.
+        static Datos Sqlite(const QString& baseDatos, const QString& opciones = {});
+        // A DSN's name or a connection text, for the ODBC driver manager.
+        static Datos Odbc(const QString& texto);
+        // Any QtSql driver by its name, given the database alone.
+        static Datos DeControlador(const QString& driver, const QString& baseDatos);
     };
 
     ConexionSql() = default;

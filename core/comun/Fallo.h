@@ -5,7 +5,7 @@
 
 // The one error value of the program. Platform failures are mapped onto the
 // numbers the operators already know from the logs and boxes: the database
-// provider's below, the old runtime's in Numeros.h.
+// provider's in Fallo, the old runtime's in ErrorEjecucion.
 struct Fallo
 {
     qint32 numero = 0;
@@ -23,8 +23,29 @@ struct Fallo
     static Fallo de(qint32 n, const QString& d) { return Fallo{n, d}; }
 };
 
+// The numbers the old program's runtime gave its failures. The logs and the
+// boxes have always shown them, and operators look them up by number.
+namespace ErrorEjecucion {
+
+inline constexpr qint32 Desbordamiento = 6;    // outside the range of the variable
+inline constexpr qint32 SubindiceFuera = 9;    // a key, line or index outside what exists
+inline constexpr qint32 TiposNoCoinciden = 13; // not a number where one is needed
+inline constexpr qint32 ArchivoNoEncontrado = 53;
+inline constexpr qint32 ErrorEntradaSalida = 57; // a read or write of a file that failed
+inline constexpr qint32 PermisoDenegado = 70;    // a refused access, or a file another process holds
+inline constexpr qint32 ErrorDeAcceso = 75;      // any other failure of a path or a file
+inline constexpr qint32 FaltaCarpeta = 76;       // a folder that does not exist
+inline constexpr qint32 UsoNoValidoDeNulo = 94;  // a null where a value is needed
+inline constexpr qint32 SinFilaActual = 3021;    // a table without the row it must hold
+
+} // namespace ErrorEjecucion
+
 // "Number, a blank and the description", the form most boxes and log lines use.
 QString TextoFallo(const Fallo& f);
+
+// "Error: ", the number, ". " and the description: the line the run's log
+// gives a failure that has no text of its own.
+QString LineaDeError(const Fallo& f);
 
 // The number as the standard number-to-text conversion renders it: a leading
 // blank when it is not negative.

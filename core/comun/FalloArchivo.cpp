@@ -1,6 +1,6 @@
 #include "comun/FalloArchivo.h"
 
-#include "comun/Numeros.h"
+#include "comun/Fallo.h"
 
 #include <QDir>
 #include <QFileDevice>

@@ -1,38 +1,17 @@
 #include "comun/FormatoNumero.h"
 
-#include "comun/Formatos.h"
 #include "comun/Numeros.h"
 
 #include <cmath>
-#include <limits>
-
-namespace {
-
-bool EsDigito(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-} // namespace
-
-bool SoloDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (!EsDigito(c))
-            return false;
-    return true;
-}
 
 QString NumeroConCeros(const QString& texto, int digitos)
 {
-    if (!Formatos::EsNumero(texto))
+    if (!Numeros::EsNumero(texto))
         return texto;
     const QString t = texto.trimmed();
     QString cifras;
     bool negativo = false;
-    if (SoloDigitos(t)) {
+    if (Numeros::SoloDigitos(t)) {
         // Done on the text so that a card of any length keeps all its digits.
         qsizetype i = 0;
         while (i < t.size() - 1 && t[i] == QLatin1Char('0'))
@@ -48,19 +27,6 @@ QString NumeroConCeros(const QString& texto, int digitos)
     if (cifras.size() < digitos)
         cifras = QString(digitos - cifras.size(), QLatin1Char('0')) + cifras;
     return negativo ? QLatin1Char('-') + cifras : cifras;
-}
-
-qint64 DigitosIniciales(const QString& texto)
-{
-    constexpr qint64 tope = std::numeric_limits<qint64>::max();
-    qint64 v = 0;
-    for (QChar c : texto) {
-        if (!EsDigito(c))
-            break;
-        const int d = c.unicode() - '0';
-        v = v > (tope - d) / 10 ? tope : v * 10 + d;
-    }
-    return v;
 }
 
 QString CompletaDigitos(QString& texto, qint16 n)

@@ -3,10 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// Number texts as the punch writers print and read them.
-
-// True for a text of the digits 0-9 alone, at least one: no blank, sign or point.
-bool SoloDigitos(const QString& t);
+// Number texts as the punch writers print them. They are read in Numeros.
 
 // The text as a number of at least `digitos` digits, zeros on the left; never
 // shortened. A text that is not a number comes back unchanged.
@@ -20,8 +17,3 @@ QString NumeroConCeros(const QString& texto, int digitos);
 //   puts n - 1 zeros before a shorter text, whatever its length, for 3..12.
 QString CompletaDigitos(QString& texto, qint16 n);
 QString CompletaCeros(QString& texto, qint16 n);
-
-// The value of the digits a text starts with: leading zeros drop out, and a text
-// that starts with anything but a digit (a blank or a sign too) reads as 0.
-// Saturates instead of overflowing.
-qint64 DigitosIniciales(const QString& texto);

@@ -4,6 +4,7 @@
 #include <QString>
 
 // Text forms shared by the logs, the labels, the stored values and the files.
+// Numbers are read in Numeros.
 namespace Formatos {
 
 // The general date-time text: dd/MM/yyyy HH:mm:ss, whatever the locale, with the
@@ -19,13 +20,6 @@ QDateTime SumaDias(const QDateTime& t, double dias);
 
 // A moment rounded to the nearest whole second, as HoraDelDia rounds it.
 QDateTime RedondeaAlSegundo(const QDateTime& t);
-
-// Whether a text reads as a number, blanks around it allowed (C locale).
-bool EsNumero(const QString& texto);
-
-// The number at the start of a text, 0 when it does not begin with one. Blanks
-// before and inside the digits are skipped, as the original reader did.
-double NumeroInicial(const QString& texto);
 
 // Bytes of a text in Windows-1252, the code page of every file others read.
 QByteArray A1252(const QString& texto);

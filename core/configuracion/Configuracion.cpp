@@ -211,26 +211,16 @@ QString NumeroGeneral(double v)
 }
 
 // The failure of a setting whose value does not read, named in the text.
-Fallo FalloDeLectura(Numeros::Lectura lectura, const char* nombre, const char* queNoEs)
+Fallo FalloDelAjuste(Numeros::Lectura lectura, const char* nombre, const char* queNoEs = "un numero")
 {
-    switch (lectura) {
-    case Numeros::Lectura::Bien:
-        return {};
-    case Numeros::Lectura::NoEsNumero:
-        return Fallo::de(ErrorEjecucion::TiposNoCoinciden,
-                         QStringLiteral("%1 no es %2.").arg(QLatin1String(nombre), QLatin1String(queNoEs)));
-    case Numeros::Lectura::FueraDeRango:
-        break;
-    }
-    return Fallo::de(ErrorEjecucion::Desbordamiento,
-                     QStringLiteral("%1 esta fuera de rango.").arg(QLatin1String(nombre)));
+    return Numeros::FalloDeLectura(lectura, QLatin1String(nombre), Numeros::Redaccion::DeAjuste, queNoEs);
 }
 
 // A whole number of the given range, blanks around it allowed; decimals are no
 // whole number.
 Fallo EnteroDeTexto(const QString& texto, Numeros::Rango rango, const char* nombre, qint64& valor)
 {
-    return FalloDeLectura(Numeros::EnteroExacto(texto, rango, valor), nombre, "un numero entero");
+    return FalloDelAjuste(Numeros::EnteroExacto(texto, rango, valor), nombre, "un numero entero");
 }
 
 Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
@@ -247,16 +237,14 @@ Fallo AsignaValor(const Clave& c, const QString& valor, Configuracion& cfg)
     case Tipo::Cuenta: {
         // Never fails on text: the leading number, or 0.
         qint64 n = 0;
-        if (const Fallo f =
-                FalloDeLectura(Numeros::InicialLejosDeCero(valor, Numeros::Rango32, n), c.nombre, "un numero"))
+        if (const Fallo f = FalloDelAjuste(Numeros::InicialLejosDeCero(valor, Numeros::Rango32, n), c.nombre))
             return f;
         cfg.*std::get<qint32 Configuracion::*>(c.miembro) = qint32(n);
         return {};
     }
     case Tipo::Real: {
-        if (!Formatos::EsNumero(valor))
-            return Fallo::de(ErrorEjecucion::TiposNoCoinciden,
-                             QStringLiteral("%1 no es un numero.").arg(QLatin1String(c.nombre)));
+        if (!Numeros::EsNumero(valor))
+            return FalloDelAjuste(Numeros::Lectura::NoEsNumero, c.nombre);
         cfg.*std::get<double Configuracion::*>(c.miembro) = valor.trimmed().toDouble();
         return {};
     }
@@ -437,16 +425,15 @@ bool EsVerdadero(const QVariant& v)
     const QString t = v.toString().trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    return ok && n != 0.0;
+    const std::optional<double> n = Numeros::Decimal(t);
+    return n && *n != 0.0;
 }
 
 Fallo EnteroDeColumna(const QVariant& v, Numeros::Rango rango, const char* nombre, qint64& valor)
 {
     if (v.isNull())
         return Fallo::de(ErrorEjecucion::UsoNoValidoDeNulo, QStringLiteral("%1 es nulo.").arg(QLatin1String(nombre)));
-    return FalloDeLectura(Numeros::ParDeDecimal(v.toString(), rango, valor), nombre, "un numero");
+    return FalloDelAjuste(Numeros::ParDeDecimal(v.toString(), rango, valor), nombre);
 }
 
 // Reads the first row column by column; a failure leaves the columns read before
@@ -692,14 +679,14 @@ std::optional<qint16> DigitosTarjetaValidos(const QString& texto)
     const QString t = texto.trimmed();
     qint64 digitos = 0;
     // The least is checked before rounding: 2.6 is refused although it rounds to 3.
-    if (Numeros::ParDeTexto(t, Numeros::Rango16, digitos) != Numeros::Lectura::Bien || Formatos::NumeroInicial(t) < 3)
+    if (Numeros::ParDeTexto(t, Numeros::Rango16, digitos) != Numeros::Lectura::Bien || Numeros::NumeroInicial(t) < 3)
         return std::nullopt;
     return qint16(digitos);
 }
 
 bool FrecuenciaValida(const QString& texto)
 {
-    return Formatos::EsNumero(texto);
+    return Numeros::EsNumero(texto);
 }
 
 bool MinutosDuplicadoValidos(const QString& texto, qint16 minutos)

@@ -1,8 +1,8 @@
 #include "configuracion/InstanciaUnica.h"
 
 #include "comun/Dialogos.h"
+#include "comun/Fallo.h"
 #include "comun/FalloArchivo.h"
-#include "comun/Numeros.h"
 
 #include <QDir>
 #include <QFile>

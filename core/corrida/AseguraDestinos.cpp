@@ -1,9 +1,9 @@
 #include "corrida/AseguraDestinos.h"
 
 #include "comun/BaseLocal.h"
+#include "comun/Fallo.h"
 #include "comun/FuenteTiempo.h"
 #include "comun/IdentidadArchivo.h"
-#include "comun/Numeros.h"
 #include "comun/RotaArchivo.h"
 #include "comun/SincronizaArchivo.h"
 #include "configuracion/Configuracion.h"

@@ -1,11 +1,12 @@
 #include "corrida/ManejadorFallos.h"
 
 #include "comun/Fallo.h"
-#include "comun/Numeros.h"
+#include "comun/OcultaSecretos.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/DependenciasCorrida.h"
 #include "corrida/VentanaCorrida.h"
+#include "destinos/ConexionVeltra.h"
 
 namespace {
 
@@ -21,25 +22,21 @@ void ErrorOrvo(ContextoCorrida& ctx)
             QStringLiteral("  Error de conexion con base de datos de ORVO."));
 }
 
-// "Error: ", the number, ". " and the description, with the secrets blotted out.
+// The failure's line, with the secrets blotted out in case a driver echoes them
+// back: the main window's connection text, the password, and what the Veltra
+// Control connection is opened with. The run's log has always shown "****".
 void LineaError(ContextoCorrida& ctx, const Fallo& fallo)
 {
-    ctx.log.LineaSimple(QStringLiteral("Error: ") + QString::number(fallo.numero) + QStringLiteral(". ") +
-                        OcultaSecretos(fallo.descripcion, ctx.cfg, ctx.ventana.TxtODBC()));
+    const QString txtODBC = ctx.ventana.TxtODBC();
+    QStringList secretos = SecretosDe(ArmaConexionVeltra(ctx.cfg, txtODBC));
+    if (!txtODBC.trimmed().isEmpty())
+        secretos << txtODBC;
+    secretos << ctx.cfg.claveBD;
+    const QString descripcion = OcultaSecretos(fallo.descripcion, secretos, QStringLiteral("****"));
+    ctx.log.LineaSimple(LineaDeError(Fallo::de(fallo.numero, descripcion)));
 }
 
 } // namespace
-
-QString OcultaSecretos(QString texto, const Configuracion& cfg, const QString& txtODBC)
-{
-    const QString oculto = QStringLiteral("****");
-    // The longer text first: the password may sit inside the connection text.
-    if (!txtODBC.trimmed().isEmpty())
-        texto.replace(txtODBC, oculto);
-    if (!cfg.claveBD.isEmpty())
-        texto.replace(cfg.claveBD, oculto);
-    return texto;
-}
 
 TrasFallo ManejaFallo(ContextoCorrida& ctx, const Fallo& fallo)
 {

@@ -3,7 +3,6 @@
 #include <QString>
 
 struct ContextoCorrida;
-struct Configuracion;
 struct Fallo;
 
 enum class TrasFallo
@@ -16,7 +15,3 @@ enum class TrasFallo
 // the run goes on with its next step or stops (a generic failure before any
 // Orvo or Q73Win connection was attempted). On Detiene it marks the run stopped.
 TrasFallo ManejaFallo(ContextoCorrida& ctx, const Fallo& fallo);
-
-// A driver's text made fit for a log line: the password and the main window's
-// connection text are blotted out, in case a driver echoes them back.
-QString OcultaSecretos(QString texto, const Configuracion& cfg, const QString& txtODBC);

@@ -56,10 +56,9 @@ QString Entero(const QVariant& v)
 {
     if (v.isNull())
         return {};
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (ok && d == double(qint64(d)))
-        return QString::number(qint64(d));
+    const std::optional<double> d = Numeros::Decimal(v);
+    if (d && *d == double(qint64(*d)))
+        return QString::number(qint64(*d));
     return v.toString().trimmed();
 }
 
@@ -67,12 +66,11 @@ QString Entero(const QVariant& v)
 // compares them exactly.
 bool LogIdComoNumero(const QString& texto, QVariant& salida)
 {
-    if (!Formatos::EsNumero(texto))
+    if (!Numeros::EsNumero(texto))
         return false;
     const QString t = texto.trimmed();
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    salida = ok ? QVariant(n) : QVariant(t.toDouble());
+    const std::optional<qint64> n = Numeros::Entero64(t);
+    salida = n ? QVariant(*n) : QVariant(t.toDouble());
     return true;
 }
 
@@ -164,7 +162,7 @@ bool LeeBase(ContextoCorrida& ctx)
 {
     ConexionSql db;
     // A bare name is taken by the driver as the data source; no user or password.
-    if (!db.Abre(QStringLiteral("att2000"), {QStringLiteral("QODBC"), ctx.dep.NombreDSN}))
+    if (!db.Abre(QStringLiteral("att2000"), ConexionSql::Datos::Odbc(ctx.dep.NombreDSN)))
         return ManejaFallo(ctx, FalloSql(db.Error())) == TrasFallo::Sigue;
 
     QVariant desde;
@@ -193,7 +191,7 @@ void OrigenAtt2000(ContextoCorrida& ctx)
     ctx.log.LineaFechada(QStringLiteral(" >> origen att2000"));
     ctx.Anuncia(QStringLiteral("Buscando nuevas fichadas ..."));
     ctx.log.LineaSimple(QStringLiteral("  > Desde BD. Primer LogId= ") +
-                        DecimalGeneral(Formatos::NumeroInicial(ctx.cfg.LastLogId) + 1));
+                        DecimalGeneral(Numeros::NumeroInicial(ctx.cfg.LastLogId) + 1));
     ctx.Leidas = 0;
 
     if (!LeeBase(ctx))

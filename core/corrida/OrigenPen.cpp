@@ -86,7 +86,7 @@ bool ArmaFichadaPen(const QString& item, Fichada& f, QString& motivo)
     f.tarjeta = campos[0].trimmed();
     const QString reloj = campos[2].trimmed();
     // The clock is a number: its value goes out, so "0001" is clock 001 like "1".
-    f.registrador = SoloDigitos(reloj) ? NumeroConCeros(reloj, 3) : campos[2];
+    f.registrador = Numeros::SoloDigitos(reloj) ? NumeroConCeros(reloj, 3) : campos[2];
     f.evento = campos[3];
     for (const auto& [nombre, valor] :
          {std::pair{"tarjeta", &f.tarjeta}, std::pair{"reloj", &f.registrador}, std::pair{"evento", &f.evento}}) {

@@ -1,6 +1,5 @@
 #include "corrida/OrigenRegistradores.h"
 
-#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
@@ -192,7 +191,7 @@ bool Conecta(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, bo
 void BorraSiSigueIgual(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r, qint32 maquina)
 {
     qint32 numero = 0;
-    if (const Fallo f = ConversionRegistrador::ALargo(r.rel_numero, numero, QStringLiteral("rel_numero"))) {
+    if (const Fallo f = Numeros::ALargo(r.rel_numero, numero, QStringLiteral("rel_numero"))) {
         ManejaFallo(ctx, f);
         return;
     }
@@ -303,7 +302,7 @@ void FijaHora(ContextoCorrida& ctx, ControlReloj& reloj, const Registrador& r)
     ctx.log.LineaFechada(QStringLiteral(" > Actualizacion fecha y hora"));
     qint32 numero = 0;
     bool hecho = false;
-    if (const Fallo f = ConversionRegistrador::ALargo(r.rel_numero, numero, QStringLiteral("rel_numero")))
+    if (const Fallo f = Numeros::ALargo(r.rel_numero, numero, QStringLiteral("rel_numero")))
         ManejaFallo(ctx, f);
     else
         hecho = reloj.FijaFechaHora(numero);

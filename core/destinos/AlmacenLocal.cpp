@@ -1,7 +1,7 @@
 #include "destinos/AlmacenLocal.h"
 
 #include "comun/BaseLocal.h"
-#include "comun/FormatoNumero.h"
+#include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/LogCorrida.h"
 #include "destinos/EntornoEscritura.h"
@@ -58,7 +58,7 @@ Fallo Almacena(ConexionLocal& c, const Fichada& f, qint16 minutosDuplicado, bool
     QSqlQuery* q = nullptr;
 
     qint64 idPersona = -1;
-    if (Fallo e = Corre(c, kBuscaPersona, {DigitosIniciales(f.tarjeta)}, q, sentencia))
+    if (Fallo e = Corre(c, kBuscaPersona, {Numeros::DigitosIniciales(f.tarjeta)}, q, sentencia))
         return e;
     if (q->next())
         idPersona = q->value(0).toLongLong();

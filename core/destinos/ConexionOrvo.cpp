@@ -1,6 +1,7 @@
 #include "destinos/ConexionOrvo.h"
 
 #include "comun/Formatos.h"
+#include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "destinos/DestinoOrvo.h"
 
@@ -102,13 +103,12 @@ std::optional<double> ComoNumero(const QVariant& v)
     if (EsLogico(v))
         return v.toBool() ? -1.0 : 0.0;
     if (EsTexto(v)) {
-        if (!Formatos::EsNumero(v.toString()))
+        if (!Numeros::EsNumero(v.toString()))
             return std::nullopt;
-        return Formatos::NumeroInicial(v.toString());
+        return Numeros::NumeroInicial(v.toString());
     }
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    const std::optional<double> d = Numeros::Decimal(v);
+    return d && std::isfinite(*d) ? d : std::nullopt;
 }
 
 QString ComoTexto(const QVariant& v)

@@ -1,5 +1,6 @@
 #include "destinos/ConexionVeltra.h"
 
+#include "comun/OcultaSecretos.h"
 #include "configuracion/Configuracion.h"
 
 #include <QRegularExpression>
@@ -155,20 +156,15 @@ ValorNoAdmitido ValorNoAdmitidoVeltra(const Configuracion& cfg)
     return {};
 }
 
-QString SinSecretos(QString mensaje, const ConexionVeltra& c)
+QStringList SecretosDe(const ConexionVeltra& c)
 {
-    const QString oculto = QStringLiteral("***");
-    // Longest first, so a password inside the text goes with the text.
     // A Firebird database is "host:path"; drivers quote the path alone.
     const QString ruta =
         c.driver == QLatin1String("QIBASE") ? c.baseDatos.mid(c.baseDatos.indexOf(QLatin1Char(':')) + 1) : QString();
-    for (const QString& s : {c.baseDatos, ruta, c.clave}) {
-        if (!s.isEmpty())
-            mensaje.replace(s, oculto, Qt::CaseInsensitive);
-    }
-    // Any "PWD=..." a driver quotes back from the text; "}}" is a brace inside braces.
-    static const QRegularExpression pwd(QStringLiteral("(PWD|PASSWORD)\\s*=\\s*(\\{(?:[^}]|\\}\\})*\\}|[^;\\s]*)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    mensaje.replace(pwd, QStringLiteral("\\1=***"));
-    return mensaje;
+    return {c.baseDatos, ruta, c.clave};
+}
+
+QString SinSecretos(QString mensaje, const ConexionVeltra& c)
+{
+    return OcultaSecretos(std::move(mensaje), SecretosDe(c), QStringLiteral("***"));
 }

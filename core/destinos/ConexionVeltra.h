@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct Configuracion;
 
@@ -40,6 +41,10 @@ struct ValorNoAdmitido
 };
 ValorNoAdmitido ValorNoAdmitidoVeltra(const Configuracion& cfg);
 
+// What of a connection no message may show: its text or database, the path of a
+// Firebird "host:path" alone (drivers quote it without the host), the password.
+QStringList SecretosDe(const ConexionVeltra& c);
+
 // A driver message with every copy of the connection's text and password
-// taken out, so it can go to a log or a box.
+// taken out, so it can go to vx.log or a box: OcultaSecretos with "***".
 QString SinSecretos(QString mensaje, const ConexionVeltra& c);

@@ -57,7 +57,7 @@ QList<ColumnaOrvo> FilaRegistra(const Fichada& f, qint16 compatibleORVO116, cons
     QList<ColumnaOrvo> fila{
         {QStringLiteral("fecha"), f.fecha},
         {QStringLiteral("hora"), f.hora + QStringLiteral(":00")},
-        {QStringLiteral("codigotarjeta"), Formatos::NumeroInicial(f.tarjeta)},
+        {QStringLiteral("codigotarjeta"), Numeros::NumeroInicial(f.tarjeta)},
         {QStringLiteral("procesada"), false},
         {QStringLiteral("invalida"), false},
         {QStringLiteral("responsable"), QStringLiteral("IntQuorv")},
@@ -105,7 +105,7 @@ qint16 GrabaOrvo(Fichada& f, ConexionOrvo& cnx, qint16 compatibleORVO116, Entorn
         // Nothing is written without its debug log; the run log gets the failure
         // in the run's own form.
         if (const Fallo fl = log.Abre(QDir(e.carpetaPrograma).filePath(QStringLiteral("orvo.log")))) {
-            e.log.LineaSimple(QStringLiteral("Error: %1. %2").arg(fl.numero).arg(fl.descripcion));
+            e.log.LineaSimple(LineaDeError(fl));
             return Falla(e);
         }
     }

@@ -1,7 +1,7 @@
 #include "destinos/DestinoQ73.h"
 
 #include "comun/ConexionSql.h"
-#include "comun/Formatos.h"
+#include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
 #include "destinos/EntornoEscritura.h"
 #include "destinos/Fichada.h"
@@ -42,9 +42,8 @@ Fallo AbreConexionQ73(const Configuracion& cfg, ConexionSql& salida)
 
     const QString uri =
         QUrl::fromLocalFile(fi.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
-    if (!salida.Abre(QStringLiteral("q73"), {.driver = QStringLiteral("QSQLITE"),
-                                             .baseDatos = uri,
-                                             .opciones = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000")}))
+    if (!salida.Abre(QStringLiteral("q73"),
+                     ConexionSql::Datos::Sqlite(uri, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"))))
         return Fallo::de(Fallo::Generico, salida.Error().text());
     Fallo f;
     {
@@ -62,13 +61,13 @@ Fallo AbreConexionQ73(const Configuracion& cfg, ConexionSql& salida)
 qint16 GrabaQ73(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e)
 {
     // A card that is not a number would go in as card 0; Q73Win's insert refuses it.
-    if (!Formatos::EsNumero(f.tarjeta) || !cnx.isOpen())
+    if (!Numeros::EsNumero(f.tarjeta) || !cnx.isOpen())
         return Falla(e);
-    const QVariant tarjeta = ComoNumeroSql(Formatos::NumeroInicial(f.tarjeta));
+    const QVariant tarjeta = ComoNumeroSql(Numeros::NumeroInicial(f.tarjeta));
     const QVariant minutos =
-        ComoNumeroSql(Formatos::NumeroInicial(f.hora.mid(0, 2)) * 60 + Formatos::NumeroInicial(f.hora.mid(3, 2)));
+        ComoNumeroSql(Numeros::NumeroInicial(f.hora.mid(0, 2)) * 60 + Numeros::NumeroInicial(f.hora.mid(3, 2)));
     const QVariant fecha =
-        ComoNumeroSql(Formatos::NumeroInicial(f.fecha.mid(6, 4) + f.fecha.mid(3, 2) + f.fecha.mid(0, 2)));
+        ComoNumeroSql(Numeros::NumeroInicial(f.fecha.mid(6, 4) + f.fecha.mid(3, 2) + f.fecha.mid(0, 2)));
 
     QSqlQuery q(cnx);
     q.prepare(QStringLiteral("select * from emp where emptrj = ?"));

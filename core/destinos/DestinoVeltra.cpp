@@ -345,12 +345,12 @@ private:
         QSqlQuery* fila = nullptr;
         if (Fallo f = Consulta(s, fila); f || !fila)
             return f;
-        bool ok = false;
         const QVariant v = fila->value(QStringLiteral("id_persona"));
-        idPersona = v.isNull() ? 0 : v.toInt(&ok);
-        if (!ok)
+        const std::optional<qint32> id = v.isNull() ? std::nullopt : Numeros::Entero32(v);
+        if (!id)
             return Fallo::de(Fallo::SentenciaRechazada,
                              QStringLiteral("id_persona no es un numero valido en persona."));
+        idPersona = *id;
         return {};
     }
 
@@ -426,11 +426,10 @@ private:
     // The number after the counter's value, whole while it can be.
     static Fallo Siguiente(const QVariant& v, Dato& nuevo)
     {
-        bool ok = false;
-        const double actual = v.isNull() ? 0.0 : v.toDouble(&ok);
-        if (!ok || !std::isfinite(actual))
+        const std::optional<double> actual = v.isNull() ? std::nullopt : Numeros::Decimal(v);
+        if (!actual || !std::isfinite(*actual))
             return Fallo::de(Fallo::SentenciaRechazada, QStringLiteral("id_consola no es un numero."));
-        const double siguiente = actual + 1;
+        const double siguiente = *actual + 1;
         const bool entero = siguiente == std::floor(siguiente) && std::fabs(siguiente) < 9.0e15;
         nuevo.valor = entero ? QVariant(qint64(siguiente)) : QVariant(siguiente);
         nuevo.texto = entero ? QString::number(qint64(siguiente)) : QString::number(siguiente, 'g', 15);
@@ -508,8 +507,7 @@ qint16 GrabaConSentencias(Fichada& f, QSqlDatabase& cnx, EntornoEscritura& e, Se
     if (e.cfg.debugVX == 1) {
         if (Fallo fa = vx.Abre()) {
             // Nothing is looked up; the run's log gets the failure as its handler writes one.
-            e.log.LineaSimple(QStringLiteral("Error: ") + QString::number(fa.numero) + QStringLiteral(". ") +
-                              fa.descripcion);
+            e.log.LineaSimple(LineaDeError(fa));
             e.falloEscritura = true;
             return 0;
         }

@@ -119,7 +119,7 @@ Fallo AbreArchivoReloj(QFile& reloj, const QString& ruta, const FuenteTiempo& ti
 
 qint16 GrabaTexto(Fichada& f, QString& archivoReloj, QFile& exportacion, EntornoEscritura& e)
 {
-    if (!Formatos::EsNumero(f.tarjeta)) {
+    if (!Numeros::EsNumero(f.tarjeta)) {
         e.log.LineaSimple(QStringLiteral(" >> Error grabando en archivo reloj: Numero de tarjeta invalida"));
         e.log.LineaSimple(QStringLiteral(
             " >> Este problema se debe a que esta bajando con un modelo de reloj incorrecto, o tiene problemas de "

@@ -1,6 +1,7 @@
 #include "destinos/Fichada.h"
 
 #include "comun/FormatoNumero.h"
+#include "comun/Numeros.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ QString Tramo(const QString& s, qsizetype desde, qsizetype cuantos)
 // A part of at most four characters, read from its leading digits.
 int Parte(const QString& s, qsizetype desde, qsizetype cuantos)
 {
-    return int(DigitosIniciales(Tramo(s, desde, cuantos)));
+    return int(Numeros::DigitosIniciales(Tramo(s, desde, cuantos)));
 }
 
 QString DosCifras(int v)

@@ -1,7 +1,7 @@
 #include "destinos/IniOrvo.h"
 
+#include "comun/Fallo.h"
 #include "comun/Formatos.h"
-#include "comun/Numeros.h"
 
 #include <QFile>
 #include <QList>

@@ -2,7 +2,6 @@
 
 #include "comun/BaseLocal.h"
 #include "comun/Fallo.h"
-#include "comun/Numeros.h"
 #include "personas/AvisoFalloBase.h"
 
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #include "personas/DescargaPersonas.h"
 
 #include "comun/BaseLocal.h"
-#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Fallo.h"
+#include "comun/Numeros.h"
 #include "personas/AltaPersona.h"
 #include "personas/AvisoFalloBase.h"
 #include "personas/BuscaIdPersona.h"
@@ -67,7 +67,7 @@ public:
         if (m_o.seleccion == SeleccionDescarga::Seleccion && !fila.marcado)
             return {};
         qint32 numero = 0;
-        if (const Fallo f = ConversionRegistrador::ALargo(fila.enrolamiento, numero))
+        if (const Fallo f = Numeros::ALargo(fila.enrolamiento, numero))
             return f;
         DatosPersona p = PersonaDeFila(fila, numero, m_hoy);
         Fallo fallo;

@@ -1,6 +1,6 @@
 #include "personas/RevisionPersona.h"
 
-#include "comun/ConversionRegistrador.h"
+#include "comun/Numeros.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ RevisionPersona RevisaPersona(qint32 idPersonaActual, const EntradaPersona& entr
         c.nombreCorto = NombreDisplayAutomatico(c.nombre, c.apellido);
     if (c.numero.isEmpty())
         return Rechaza(r, QStringLiteral("Debe completar el campo ID Enroll."), CampoPersona::Numero);
-    if (ConversionRegistrador::ALargo(c.numero, r.numero) || r.numero == 0)
+    if (Numeros::ALargo(c.numero, r.numero) || r.numero == 0)
         return Rechaza(r, QStringLiteral("El campo ID ENROLL no puede tener mas de 10 digitos o ser 0 (cero)."),
                        CampoPersona::Numero);
-    if (ConversionRegistrador::ALargo(c.tarjeta, r.tarjeta))
+    if (Numeros::ALargo(c.tarjeta, r.tarjeta))
         return Rechaza(r, QStringLiteral("El campo TARJETA debe ser un valor numerico."), CampoPersona::Tarjeta);
     r.aceptada = true;
     return r;

@@ -1,8 +1,6 @@
 #include "personas/SeleccionPersonas.h"
 
-#include "comun/ConversionRegistrador.h"
 #include "comun/Fallo.h"
-#include "comun/Numeros.h"
 
 #include <QDate>
 

@@ -1,9 +1,9 @@
 #include "personas/SubePersonasRegistrador.h"
 
 #include "comun/BaseLocal.h"
-#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Fallo.h"
+#include "comun/Numeros.h"
 #include "personas/AvisoFalloBase.h"
 #include "personas/TransferenciaRegistrador.h"
 #include "reloj/ConectaRegistrador.h"
@@ -37,7 +37,7 @@ Fallo LeeFila(const QSqlQuery& q, bool conHuella, FilaSubida& f)
     f.tipo = q.value(4).toInt();
     f.tarjeta = q.value(5).isNull() ? 0 : q.value(5).toInt();
     if (conHuella) {
-        if (const Fallo fallo = ConversionRegistrador::ALargo(q.value(6).toString(), f.dedo))
+        if (const Fallo fallo = Numeros::ALargo(q.value(6).toString(), f.dedo))
             return fallo;
         f.plantilla = q.value(7).toString();
     }

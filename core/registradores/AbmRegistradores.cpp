@@ -1,7 +1,7 @@
 #include "registradores/AbmRegistradores.h"
 
 #include "comun/BaseLocal.h"
-#include "comun/Formatos.h"
+#include "comun/Numeros.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,10 +16,10 @@ namespace {
 // that is none refuses the statement.
 Fallo Velocidad(const QString& texto, QVariant& valor)
 {
-    if (!Formatos::EsNumero(texto))
+    if (!Numeros::EsNumero(texto))
         return Fallo::de(Fallo::SentenciaRechazada,
                          QStringLiteral("La velocidad del registrador no es un numero: no se puede grabar."));
-    const double v = Formatos::NumeroInicial(texto);
+    const double v = Numeros::NumeroInicial(texto);
     if (v == std::trunc(v) && std::fabs(v) < 9.0e15)
         valor = qlonglong(v);
     else
@@ -29,9 +29,9 @@ Fallo Velocidad(const QString& texto, QVariant& valor)
 
 bool EsClave(const QString& idreloj, qlonglong& clave)
 {
-    bool ok = false;
-    clave = idreloj.trimmed().toLongLong(&ok);
-    return ok && clave > 0;
+    const std::optional<qint64> n = Numeros::Entero64(idreloj.trimmed());
+    clave = n.value_or(0);
+    return n && clave > 0;
 }
 
 Fallo DescripcionOcupada(const QSqlDatabase& db, const Registrador& r, bool& ocupada)

@@ -1,8 +1,6 @@
 #include "registradores/PruebaConexion.h"
 
-#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
-#include "comun/Formatos.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
 #include "reloj/ConectaRegistrador.h"
@@ -67,10 +65,10 @@ std::optional<Modelo> BuscaModelo(const QString& nombre)
 
 qint16 NumeroMaquina(const QString& texto, Dialogos& dialogos)
 {
-    if (!Formatos::EsNumero(texto))
+    if (!Numeros::EsNumero(texto))
         return 1;
     qint16 maquina = 0;
-    if (Fallo f = ConversionRegistrador::AEntero(texto, maquina)) {
+    if (Fallo f = Numeros::AEntero(texto, maquina)) {
         dialogos.Mensaje(TextoFallo(f));
         return 0;
     }

@@ -1,7 +1,6 @@
 #include "registradores/ReglasRegistrador.h"
 
-#include "comun/ConversionRegistrador.h"
-#include "comun/Formatos.h"
+#include "comun/Numeros.h"
 
 #include <algorithm>
 
@@ -9,7 +8,7 @@ namespace ReglasRegistrador {
 
 bool ClaveValida(const QString& texto)
 {
-    if (!Formatos::EsNumero(texto))
+    if (!Numeros::EsNumero(texto))
         return false;
     return std::count_if(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); }) <= 6;
 }
@@ -17,7 +16,7 @@ bool ClaveValida(const QString& texto)
 std::optional<qint32> ClaveDelTexto(const QString& texto)
 {
     qint32 valor = 0;
-    if (ConversionRegistrador::ALargo(texto, valor))
+    if (Numeros::ALargo(texto, valor))
         return std::nullopt;
     return valor;
 }

@@ -1,6 +1,5 @@
 #include "reloj/ConectaRegistrador.h"
 
-#include "comun/ConversionRegistrador.h"
 #include "comun/Dialogos.h"
 #include "comun/Numeros.h"
 #include "registradores/Registrador.h"
@@ -38,14 +37,14 @@ IntentoConexion ConectaRegistrador(ControlReloj& reloj, const DatosConexion& dat
     IntentoConexion i;
     if (datos.ethernet) {
         qint32 puerto = 0;
-        if (!(i.lectura = ConversionRegistrador::ALargo(datos.puertoTcp, puerto, columna("rel_tcp"))))
+        if (!(i.lectura = Numeros::ALargo(datos.puertoTcp, puerto, columna("rel_tcp"))))
             i.conectado = reloj.ConectaTCP(datos.ip, puerto);
         return i;
     }
     qint32 puerto = 0, maquina = 0, baudios = 0;
-    if (!(i.lectura = ConversionRegistrador::DigitoPuerto(datos.serie, puerto, columna("rel_serie"))) &&
-        !(i.lectura = ConversionRegistrador::ALargo(datos.numero, maquina, columna("rel_numero"))) &&
-        !(i.lectura = ConversionRegistrador::ALargo(datos.velocidad, baudios, columna("rel_velocidad"))))
+    if (!(i.lectura = Numeros::DigitoPuerto(datos.serie, puerto, columna("rel_serie"))) &&
+        !(i.lectura = Numeros::ALargo(datos.numero, maquina, columna("rel_numero"))) &&
+        !(i.lectura = Numeros::ALargo(datos.velocidad, baudios, columna("rel_velocidad"))))
         i.conectado = reloj.ConectaSerie(puerto, maquina, baudios);
     return i;
 }

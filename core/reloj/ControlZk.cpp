@@ -1,6 +1,5 @@
 #include "reloj/ControlZk.h"
 
-#include "comun/FormatoNumero.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
 #include "comun/Numeros.h"
@@ -300,14 +299,14 @@ bool ControlZk::LeeFichadaByN(qint32 maquina, qint32& enrolamiento, qint32& veri
         return false;
     // "A12" would become 0 and "12A" 12, another person's card: who punched
     // would be lost with the clear. Such a punch ends the fetch instead.
-    bool entero = SoloDigitos(f->enrolamiento);
-    const qint32 numero = entero ? f->enrolamiento.toInt(&entero) : 0;
-    if (!entero) {
+    qint64 numero = 0;
+    if (!Numeros::SoloDigitos(f->enrolamiento) ||
+        Numeros::EnteroExacto(f->enrolamiento, Numeros::Rango32, numero) != Numeros::Lectura::Bien) {
         m_fallo = Fallo::de(ErrorEjecucion::TiposNoCoinciden,
                             QStringLiteral("El enrolamiento \"%1\" no es un numero").arg(f->enrolamiento));
         return false;
     }
-    enrolamiento = numero;
+    enrolamiento = qint32(numero);
     verificacion = f->verificacion;
     evento = f->estado;
     fechaHora = f->momento.Texto();
@@ -493,9 +492,7 @@ bool ControlZk::EscribeUsuario(const QString& enrolamiento, const QString& nombr
     if (!Usuarios(lista))
         return false;
     const int tamano = m_tamanoUsuario ? m_tamanoUsuario : tamanoSinUsuarios;
-    bool numerico = false;
-    enrolamiento.toUInt(&numerico);
-    if (enrolamiento.isEmpty() || (tamano == 28 && !numerico))
+    if (enrolamiento.isEmpty() || (tamano == 28 && !Numeros::Natural32(enrolamiento)))
         return Falla(QStringLiteral("numero de usuario invalido para este reloj: %1").arg(enrolamiento));
     UsuarioZk u;
     if (const UsuarioZk* existente = BuscaUsuario(*lista, enrolamiento)) {

@@ -32,7 +32,7 @@ namespace {
 
 ConexionSql::Datos SqliteEnMemoria()
 {
-    return {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")};
+    return ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"));
 }
 
 // How the holder lets go of an open connection.
@@ -136,7 +136,7 @@ void TstConexionSql::aperturaFallidaNoDejaConexion()
         QSKIP("falta el controlador de QtSql");
     const QStringList antes = QSqlDatabase::connectionNames();
     ConexionSql c;
-    ConexionSql::Datos d{driver, base};
+    ConexionSql::Datos d = ConexionSql::Datos::DeControlador(driver, base);
     if (driver == QLatin1String("QSQLITE"))
         d.opciones = QStringLiteral("QSQLITE_OPEN_URI");
     QVERIFY(!c.Abre(QStringLiteral("prueba"), d));
@@ -159,7 +159,8 @@ void TstConexionSql::abrirDeNuevoSueltaLaAnterior()
     QVERIFY(!QSqlDatabase::contains(primera));
     QVERIFY(QSqlDatabase::contains(c.Nombre()));
     // A second open that fails takes the first connection down with it.
-    QVERIFY(!c.Abre(QStringLiteral("prueba"), {QStringLiteral("QNOHAYTAL"), QStringLiteral("x")}));
+    QVERIFY(!c.Abre(QStringLiteral("prueba"),
+                    ConexionSql::Datos::DeControlador(QStringLiteral("QNOHAYTAL"), QStringLiteral("x"))));
     QCOMPARE(QSqlDatabase::connectionNames(), antes);
 }
 

@@ -12,10 +12,6 @@ private slots:
     void horaDelDiaRedondea_data();
     void horaDelDiaRedondea();
     void fechaHoraGeneralMedianoche();
-    void esNumero_data();
-    void esNumero();
-    void numeroInicial_data();
-    void numeroInicial();
     void cp1252IdaYVuelta();
     void cp1252SinAsignar();
 };
@@ -41,46 +37,6 @@ void TstFormatos::horaDelDiaRedondea()
 void TstFormatos::fechaHoraGeneralMedianoche()
 {
     QCOMPARE(FechaHoraGeneral(QDateTime(QDate(2008, 1, 1), QTime(0, 0))), QStringLiteral("01/01/2008 00:00:00"));
-}
-
-void TstFormatos::esNumero_data()
-{
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<bool>("es");
-    QTest::newRow("entero") << "12" << true;
-    QTest::newRow("blancos") << " 12 " << true;
-    QTest::newRow("negativo") << "-3" << true;
-    QTest::newRow("decimal") << "1.5" << true;
-    QTest::newRow("vacio") << "" << false;
-    QTest::newRow("letras") << "abc" << false;
-    QTest::newRow("mezcla") << "12a" << false;
-    QTest::newRow("solo signo") << "-" << false;
-}
-
-void TstFormatos::esNumero()
-{
-    QFETCH(QString, texto);
-    QFETCH(bool, es);
-    QCOMPARE(EsNumero(texto), es);
-}
-
-void TstFormatos::numeroInicial_data()
-{
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<double>("valor");
-    QTest::newRow("entero") << "70000" << 70000.0;
-    QTest::newRow("letras") << "abc" << 0.0;
-    QTest::newRow("cola") << "12abc" << 12.0;
-    QTest::newRow("blancos") << "  1 2" << 12.0;
-    QTest::newRow("decimal") << "2.5x" << 2.5;
-    QTest::newRow("vacio") << "" << 0.0;
-}
-
-void TstFormatos::numeroInicial()
-{
-    QFETCH(QString, texto);
-    QFETCH(double, valor);
-    QCOMPARE(NumeroInicial(texto), valor);
 }
 
 void TstFormatos::cp1252IdaYVuelta()

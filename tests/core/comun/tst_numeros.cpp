@@ -1,6 +1,7 @@
 #include "comun/Numeros.h"
 
 #include <QTest>
+#include <QVariant>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,10 @@ class TstNumeros : public QObject
     Q_OBJECT
 
 private slots:
+    void esNumero_data();
+    void esNumero();
+    void numeroInicial_data();
+    void numeroInicial();
     void redondeos_data();
     void redondeos();
     void lecturas_data();
@@ -53,9 +58,58 @@ private slots:
     void acotados();
     void falloDeLectura_data();
     void falloDeLectura();
+    void falloDeLecturaDeAjuste_data();
+    void falloDeLecturaDeAjuste();
+    void lectoresDeQt_data();
+    void lectoresDeQt();
+    void lectoresDeValores();
     void numeroDeMaquina_data();
     void numeroDeMaquina();
+    void aLargo_data();
+    void aLargo();
+    void digitoPuerto_data();
+    void digitoPuerto();
 };
+
+void TstNumeros::esNumero_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("es");
+    QTest::newRow("entero") << "12" << true;
+    QTest::newRow("blancos") << " 12 " << true;
+    QTest::newRow("negativo") << "-3" << true;
+    QTest::newRow("decimal") << "1.5" << true;
+    QTest::newRow("vacio") << "" << false;
+    QTest::newRow("letras") << "abc" << false;
+    QTest::newRow("mezcla") << "12a" << false;
+    QTest::newRow("solo signo") << "-" << false;
+}
+
+void TstNumeros::esNumero()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, es);
+    QCOMPARE(EsNumero(texto), es);
+}
+
+void TstNumeros::numeroInicial_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("valor");
+    QTest::newRow("entero") << "70000" << 70000.0;
+    QTest::newRow("letras") << "abc" << 0.0;
+    QTest::newRow("cola") << "12abc" << 12.0;
+    QTest::newRow("blancos") << "  1 2" << 12.0;
+    QTest::newRow("decimal") << "2.5x" << 2.5;
+    QTest::newRow("vacio") << "" << 0.0;
+}
+
+void TstNumeros::numeroInicial()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, valor);
+    QCOMPARE(NumeroInicial(texto), valor);
+}
 
 void TstNumeros::redondeos_data()
 {
@@ -206,6 +260,80 @@ void TstNumeros::falloDeLectura()
     QCOMPARE(f.descripcion, descripcion);
 }
 
+// The settings name the setting in a sentence; the numbers are the runtime's.
+void TstNumeros::falloDeLecturaDeAjuste_data()
+{
+    QTest::addColumn<Lectura>("lectura");
+    QTest::addColumn<QString>("queNoEs"); // empty: the default
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("descripcion");
+    QTest::newRow("bien") << Lectura::Bien << "" << 0 << "";
+    QTest::newRow("no es numero") << Lectura::NoEsNumero << "" << 13 << "PuertoTcp no es un numero.";
+    QTest::newRow("no es entero") << Lectura::NoEsNumero << "un numero entero" << 13
+                                  << "PuertoTcp no es un numero entero.";
+    QTest::newRow("fuera de rango") << Lectura::FueraDeRango << "un numero entero" << 6
+                                    << "PuertoTcp esta fuera de rango.";
+}
+
+void TstNumeros::falloDeLecturaDeAjuste()
+{
+    QFETCH(Lectura, lectura);
+    QFETCH(QString, queNoEs);
+    QFETCH(int, numero);
+    QFETCH(QString, descripcion);
+    const QString campo = QStringLiteral("PuertoTcp");
+    const QByteArray forma = queNoEs.toLatin1();
+    const Fallo f = queNoEs.isEmpty() ? FalloDeLectura(lectura, campo, Redaccion::DeAjuste)
+                                      : FalloDeLectura(lectura, campo, Redaccion::DeAjuste, forma.constData());
+    QCOMPARE(f.numero, numero);
+    QCOMPARE(f.descripcion, descripcion);
+}
+
+// What the callers that take Qt's own conversions rely on.
+void TstNumeros::lectoresDeQt_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<bool>("entero64");
+    QTest::addColumn<bool>("natural32");
+    QTest::newRow("blancos alrededor") << " 12\t" << true << true << true;
+    QTest::newRow("signo mas") << "+5" << true << true << true;
+    QTest::newRow("menos cero") << "-0" << true << true << false;
+    QTest::newRow("negativo") << "-7" << true << true << false;
+    QTest::newRow("decimal") << "1.5" << true << false << false;
+    QTest::newRow("exponente") << "1e3" << true << false << false;
+    QTest::newRow("infinito") << "inf" << true << false << false;
+    QTest::newRow("sobre 32 bits") << "4294967296" << true << true << false;
+    QTest::newRow("sobre 64 bits") << "9223372036854775808" << true << false << false;
+    QTest::newRow("coma") << "1,5" << false << false << false;
+    QTest::newRow("hexadecimal") << "0x10" << false << false << false;
+    QTest::newRow("vacio") << "" << false << false << false;
+}
+
+void TstNumeros::lectoresDeQt()
+{
+    QFETCH(QString, texto);
+    QTEST(Decimal(texto).has_value(), "decimal");
+    QTEST(Entero64(texto).has_value(), "entero64");
+    QTEST(Natural32(texto).has_value(), "natural32");
+}
+
+void TstNumeros::lectoresDeValores()
+{
+    QCOMPARE(Decimal(QVariant(2.5)), std::optional<double>(2.5));
+    QCOMPARE(Decimal(QVariant(QStringLiteral(" 7 "))), std::optional<double>(7.0));
+    QVERIFY(!Decimal(QVariant(QStringLiteral("siete"))));
+    QVERIFY(!Decimal(QVariant()));
+    // A null of a number type is 0, as QVariant has it: the callers that refuse
+    // nulls check for one first.
+    QCOMPARE(Decimal(QVariant(QMetaType::fromType<double>())), std::optional<double>(0.0));
+    QCOMPARE(Entero32(QVariant(QMetaType::fromType<int>())), std::optional<qint32>(0));
+
+    QCOMPARE(Entero32(QVariant(qlonglong(41))), std::optional<qint32>(41));
+    QCOMPARE(Entero32(QVariant(QStringLiteral("41"))), std::optional<qint32>(41));
+    QVERIFY(!Entero32(QVariant(QStringLiteral("41.0"))));
+}
+
 void TstNumeros::numeroDeMaquina_data()
 {
     QTest::addColumn<QString>("texto");
@@ -226,6 +354,56 @@ void TstNumeros::numeroDeMaquina()
     QFETCH(int, administracion);
     QCOMPARE(NumeroDeMaquina(texto, MaquinaIlegible::EsUno), corrida);
     QCOMPARE(NumeroDeMaquina(texto, MaquinaIlegible::EsCero), administracion);
+}
+
+void TstNumeros::aLargo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("valor");
+    QTest::newRow("velocidad") << "115200" << 0 << 115200;
+    QTest::newRow("blancos alrededor") << " 9600 " << 0 << 9600;
+    QTest::newRow("vacio") << "" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("texto") << "rapido" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("cifra y letra") << "96a" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("demasiado grande") << "3000000000" << int(ErrorEjecucion::Desbordamiento) << 0;
+    QTest::newRow("limite") << "2147483647" << 0 << 2147483647;
+    QTest::newRow("medio al par") << "4370.5" << 0 << 4370;
+}
+
+void TstNumeros::aLargo()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, numero);
+    QFETCH(int, valor);
+    qint32 v = 0;
+    const Fallo f = ALargo(texto, v);
+    QCOMPARE(f.numero, numero);
+    if (!numero)
+        QCOMPARE(v, valor);
+}
+
+void TstNumeros::digitoPuerto_data()
+{
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("puerto");
+    QTest::newRow("COM3") << "COM3" << 0 << 3;
+    QTest::newRow("dos cifras toma la primera") << "COM12" << 0 << 1;
+    QTest::newRow("sin cifra") << "COM" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("vacio") << "" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+    QTest::newRow("letra") << "COMx" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
+}
+
+void TstNumeros::digitoPuerto()
+{
+    QFETCH(QString, serie);
+    QFETCH(int, numero);
+    QFETCH(int, puerto);
+    qint32 p = 0;
+    QCOMPARE(DigitoPuerto(serie, p).numero, numero);
+    if (!numero)
+        QCOMPARE(p, puerto);
 }
 
 QTEST_GUILESS_MAIN(TstNumeros)

@@ -1,5 +1,5 @@
+#include "comun/Fallo.h"
 #include "comun/FuenteTiempo.h"
-#include "comun/Numeros.h"
 #include "corrida/LogArchivo.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "BancoCorrida.h"
-#include "comun/Numeros.h"
+#include "comun/Fallo.h"
 #include "corrida/ContextoCorrida.h"
 #include "corrida/ManejadorFallos.h"
 
@@ -14,6 +14,8 @@ private slots:
     void tabla();
     void sinFalloNoHaceNada();
     void ocultaClaveYTextoDeConexion();
+    void ocultaComoVeltra_data();
+    void ocultaComoVeltra();
 };
 
 void TstManejadorFallos::tabla_data()
@@ -105,6 +107,41 @@ void TstManejadorFallos::ocultaClaveYTextoDeConexion()
     QVERIFY(!lineas[0].contains(QStringLiteral("p;w}")));
     QVERIFY(!lineas[0].contains(QStringLiteral("Pwd=")));
     QVERIFY(lineas[0].startsWith(QStringLiteral("Error: -2147217843. no pudo con ")));
+}
+
+// The run's log hides what the Veltra Control messages hide, with its own mask:
+// a password echoed in another case, a password the driver quotes back, and the
+// Firebird path a driver names without its host.
+void TstManejadorFallos::ocultaComoVeltra_data()
+{
+    QTest::addColumn<qint16>("tipoBDVX");
+    QTest::addColumn<QString>("DirVX");
+    QTest::addColumn<QString>("descripcion");
+    QTest::addColumn<QString>("linea");
+    QTest::newRow("clave en otro caso") << qint16(3) << QString() << "login de u con S3CRETA"
+                                        << "Error: -2147217843. login de u con ****";
+    QTest::newRow("PWD citado") << qint16(3) << QString() << "no pudo con UID=u;PWD={otra};"
+                                << "Error: -2147217843. no pudo con UID=u;PWD=****;";
+    QTest::newRow("ruta de Firebird") << qint16(0) << "127.0.0.1:/srv/veltra.fdb"
+                                      << "I/O error for file \"/srv/veltra.fdb\""
+                                      << "Error: -2147217843. I/O error for file \"****\"";
+}
+
+void TstManejadorFallos::ocultaComoVeltra()
+{
+    QFETCH(qint16, tipoBDVX);
+    QFETCH(QString, DirVX);
+    QFETCH(QString, descripcion);
+    QFETCH(QString, linea);
+    BancoCorrida b;
+    b.cfg.claveBD = QStringLiteral("s3creta");
+    b.cfg.tipoBDVX = tipoBDVX;
+    b.cfg.DirVX = DirVX;
+    {
+        auto ctx = b.Contexto();
+        ManejaFallo(*ctx, Fallo::de(Fallo::LoginRechazado, descripcion));
+    }
+    QCOMPARE(b.LineasLog(), QStringList{linea});
 }
 
 QTEST_GUILESS_MAIN(TstManejadorFallos)

@@ -143,7 +143,7 @@ void TstOrigenAtt2000::soloFilasNuevasEnOrden()
     {
         auto ctx = b.Contexto();
         QVERIFY(ctx->ConexionVX.ParaAbrir().Abre(QStringLiteral("att-vx"),
-                                                 {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")}));
+                                                 ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"))));
         OrigenAtt2000(*ctx);
         QCOMPARE(ctx->Leidas, 3);
     }
@@ -346,7 +346,7 @@ void TstOrigenAtt2000::lastLogIdNoPasaDeLaFilaFallida()
     };
     {
         auto ctx = b.Contexto();
-        const ConexionSql::Datos memoria{QStringLiteral("QSQLITE"), QStringLiteral(":memory:"), {}, {}, {}};
+        const ConexionSql::Datos memoria = ConexionSql::Datos::Sqlite(QStringLiteral(":memory:"));
         QVERIFY(ctx->ConexionVX.ParaAbrir().Abre(QStringLiteral("att-vx"), memoria));
         QVERIFY(ctx->ConexionQ73.Abre(QStringLiteral("att-q73"), memoria));
         OrigenAtt2000(*ctx);

@@ -68,8 +68,8 @@ void TstOrigenPen::Lee(BancoCorrida& b, const QByteArray& contenido)
     b.cfg.LinkTXT = b.cfg.LinkVX = b.cfg.LinkQ73 = 1;
     auto ctx = b.Contexto();
     // The destinations' connections exist only as far as the writers need them.
-    ctx->ConexionVX.ParaAbrir().Abre(QStringLiteral("pen-vx"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")});
-    ctx->ConexionQ73.Abre(QStringLiteral("pen-q73"), {QStringLiteral("QSQLITE"), QStringLiteral(":memory:")});
+    ctx->ConexionVX.ParaAbrir().Abre(QStringLiteral("pen-vx"), ConexionSql::Datos::Sqlite(QStringLiteral(":memory:")));
+    ctx->ConexionQ73.Abre(QStringLiteral("pen-q73"), ConexionSql::Datos::Sqlite(QStringLiteral(":memory:")));
     OrigenPen(*ctx);
 }
 

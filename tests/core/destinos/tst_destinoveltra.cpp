@@ -1224,7 +1224,7 @@ void TstDestinoVeltra::sesionSeVaAntesQueLaConexion()
     const QString grabador = QStringLiteral("QUORVIK_GRABADOR");
     if (!QSqlDatabase::isDriverAvailable(grabador))
         QSqlDatabase::registerSqlDriver(grabador, new QSqlDriverCreator<DriverGrabador>);
-    const ConexionSql::Datos datos{grabador, QStringLiteral("sesion"), {}, {}, {}};
+    const ConexionSql::Datos datos = ConexionSql::Datos::DeControlador(grabador, QStringLiteral("sesion"));
     Llamada l;
     l.cfg.tipoBDVX = 3;
     l.cfg.FormatoFecha = 1;

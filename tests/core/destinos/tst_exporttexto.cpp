@@ -1,6 +1,6 @@
 #include "EntornoPrueba.h"
+#include "comun/Fallo.h"
 #include "comun/FormatoNumero.h"
-#include "comun/Numeros.h"
 #include "comun/RotaArchivo.h"
 #include "comun/SincronizaArchivo.h"
 #include "destinos/ExportTexto.h"

@@ -1,12 +1,10 @@
-#include "comun/ConversionRegistrador.h"
-#include "comun/Numeros.h"
 #include "registradores/ReglasRegistrador.h"
 
 #include <QTest>
 
 using namespace ReglasRegistrador;
 
-// The clock editor's rules and the conversions of a clock's setting texts.
+// The clock editor's rules.
 class TstReglasRegistrador : public QObject
 {
     Q_OBJECT
@@ -20,10 +18,6 @@ private slots:
     void carpeta_data();
     void carpeta();
     void propuestaDelNuevo();
-    void aLargo_data();
-    void aLargo();
-    void digitoPuerto_data();
-    void digitoPuerto();
 };
 
 void TstReglasRegistrador::clave_data()
@@ -127,56 +121,6 @@ void TstReglasRegistrador::propuestaDelNuevo()
     QCOMPARE(p.archivo, QStringLiteral("C:\\Datos\\Reg-4.vlt"));
     QVERIFY(!p.ip.isEmpty());
     QCOMPARE(ProponeNuevo(0, QStringLiteral("/srv/q/quorvik.mdb")).archivo, QStringLiteral("/srv/q/Reg-1.vlt"));
-}
-
-void TstReglasRegistrador::aLargo_data()
-{
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<int>("valor");
-    QTest::newRow("velocidad") << "115200" << 0 << 115200;
-    QTest::newRow("blancos alrededor") << " 9600 " << 0 << 9600;
-    QTest::newRow("vacio") << "" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
-    QTest::newRow("texto") << "rapido" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
-    QTest::newRow("cifra y letra") << "96a" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
-    QTest::newRow("demasiado grande") << "3000000000" << int(ErrorEjecucion::Desbordamiento) << 0;
-    QTest::newRow("limite") << "2147483647" << 0 << 2147483647;
-    QTest::newRow("medio al par") << "4370.5" << 0 << 4370;
-}
-
-void TstReglasRegistrador::aLargo()
-{
-    QFETCH(QString, texto);
-    QFETCH(int, numero);
-    QFETCH(int, valor);
-    qint32 v = 0;
-    const Fallo f = ConversionRegistrador::ALargo(texto, v);
-    QCOMPARE(f.numero, numero);
-    if (!numero)
-        QCOMPARE(v, valor);
-}
-
-void TstReglasRegistrador::digitoPuerto_data()
-{
-    QTest::addColumn<QString>("serie");
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<int>("puerto");
-    QTest::newRow("COM3") << "COM3" << 0 << 3;
-    QTest::newRow("dos cifras toma la primera") << "COM12" << 0 << 1;
-    QTest::newRow("sin cifra") << "COM" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
-    QTest::newRow("vacio") << "" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
-    QTest::newRow("letra") << "COMx" << int(ErrorEjecucion::TiposNoCoinciden) << 0;
-}
-
-void TstReglasRegistrador::digitoPuerto()
-{
-    QFETCH(QString, serie);
-    QFETCH(int, numero);
-    QFETCH(int, puerto);
-    qint32 p = 0;
-    QCOMPARE(ConversionRegistrador::DigitoPuerto(serie, p).numero, numero);
-    if (!numero)
-        QCOMPARE(p, puerto);
 }
 
 QTEST_GUILESS_MAIN(TstReglasRegistrador)
