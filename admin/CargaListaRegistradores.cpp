@@ -1,6 +1,6 @@
 #include "CargaListaRegistradores.h"
 
-#include "corrida/LogCorrida.h"
+#include "comun/LogCorrida.h"
 #include "registradores/AbmRegistradores.h"
 
 #include <QHeaderView>

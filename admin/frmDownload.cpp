@@ -1,10 +1,10 @@
 #include "frmDownload.h"
 
 #include "BotonImagen.h"
+#include "EstadoPrograma.h"
 #include "Twips.h"
 #include "comun/Dialogos.h"
 #include "comun/FuenteTiempo.h"
-#include "configuracion/EstadoPrograma.h"
 #include "personas/DescargaPersonas.h"
 #include "personas/TransferenciaRegistrador.h"
 #include "reloj/ControlReloj.h"

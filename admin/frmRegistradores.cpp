@@ -2,8 +2,8 @@
 
 #include "BotonImagen.h"
 #include "CargaListaRegistradores.h"
+#include "EstadoPrograma.h"
 #include "comun/Dialogos.h"
-#include "configuracion/EstadoPrograma.h"
 #include "formResultado.h"
 #include "registradores/AbmRegistradores.h"
 #include "registradores/CargaRegistradores.h"

@@ -2,11 +2,11 @@
 
 #include "AnchoLista.h"
 #include "BotonImagen.h"
+#include "EstadoPrograma.h"
 #include "Twips.h"
 #include "comun/Dialogos.h"
 #include "comun/FuenteTiempo.h"
 #include "configuracion/ClaveUsuarioReloj.h"
-#include "configuracion/EstadoPrograma.h"
 #include "personas/CargaPersonas.h"
 #include "personas/SubePersonasRegistrador.h"
 #include "personas/TransferenciaRegistrador.h"

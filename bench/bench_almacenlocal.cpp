@@ -11,9 +11,9 @@
 //                                 one case (to count system calls from outside)
 #include "comun/BaseLocal.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/LogCorrida.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
-#include "corrida/LogCorrida.h"
 #include "destinos/AlmacenLocal.h"
 #include "destinos/EntornoEscritura.h"
 #include "destinos/Fichada.h"

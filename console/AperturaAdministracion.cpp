@@ -1,8 +1,8 @@
 #include "AperturaAdministracion.h"
 
+#include "EstadoPrograma.h"
 #include "comun/BaseLocal.h"
 #include "comun/Dialogos.h"
-#include "configuracion/EstadoPrograma.h"
 
 namespace {
 

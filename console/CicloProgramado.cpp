@@ -1,8 +1,8 @@
 #include "CicloProgramado.h"
 
+#include "EstadoPrograma.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
-#include "configuracion/EstadoPrograma.h"
 #include "configuracion/ProximaEjecucion.h"
 #include "frmPrincipal.h"
 

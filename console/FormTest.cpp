@@ -1,9 +1,9 @@
 #include "FormTest.h"
 
-#include "FalloEntreParentesis.h"
 #include "comun/BaseLocal.h"
 #include "comun/ConexionSql.h"
 #include "comun/Dialogos.h"
+#include "comun/FalloEntreParentesis.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/VentanaCorrida.h"
 #include "destinos/ConexionVeltra.h"

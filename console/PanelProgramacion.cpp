@@ -1,10 +1,10 @@
 #include "PanelProgramacion.h"
 
 #include "ControlesPanel.h"
+#include "EstadoPrograma.h"
 #include "comun/Dialogos.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
 #include "configuracion/ProximaEjecucion.h"
 
 #include <QCheckBox>

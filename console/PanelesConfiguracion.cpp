@@ -1,6 +1,7 @@
 #include "PanelesConfiguracion.h"
 
 #include "ControlesPanel.h"
+#include "EstadoPrograma.h"
 #include "PanelProgramacion.h"
 #include "PestanaOrvo.h"
 #include "PestanaQ73.h"
@@ -8,9 +9,8 @@
 #include "PestanaTexto.h"
 #include "PestanaVeltra.h"
 #include "comun/Dialogos.h"
-#include "comun/MismoArchivo.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "configuracion/ConflictoArchivoTexto.h"
 #include "destinos/ConexionVeltra.h"
 
 #include <QComboBox>

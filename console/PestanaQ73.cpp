@@ -2,9 +2,9 @@
 
 #include "BuscadorArchivos.h"
 #include "ControlesPanel.h"
-#include "PruebaConexionDestinos.h"
+#include "EstadoPrograma.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "corrida/PruebaConexionDestinos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

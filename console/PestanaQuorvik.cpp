@@ -2,12 +2,12 @@
 
 #include "AperturaAdministracion.h"
 #include "ControlesPanel.h"
+#include "EstadoPrograma.h"
 #include "PanelProgramacion.h"
 #include "VentanasAdministracion.h"
 #include "comun/Dialogos.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
 
 #include <QCheckBox>
 #include <QComboBox>

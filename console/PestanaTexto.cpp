@@ -2,8 +2,8 @@
 
 #include "BuscadorArchivos.h"
 #include "ControlesPanel.h"
+#include "EstadoPrograma.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 
 #include "BuscadorArchivos.h"
 #include "ControlesPanel.h"
-#include "PruebaConexionVX.h"
+#include "EstadoPrograma.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "corrida/PruebaConexionVX.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "VentanasAdministracionQt.h"
 
+#include "EstadoPrograma.h"
 #include "MotorHuellasFprint.h"
-#include "configuracion/EstadoPrograma.h"
 #include "frmDownload.h"
 #include "frmPersonas.h"
 #include "frmRegistradores.h"

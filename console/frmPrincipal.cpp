@@ -2,11 +2,11 @@
 
 #include "BotonImagen.h"
 #include "CicloTimer.h"
+#include "EstadoPrograma.h"
 #include "FormTest.h"
 #include "IconoPrograma.h"
 #include "PanelesConfiguracion.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
 #include "formPEN.h"
 #include "reloj/ControlReloj.h"
 

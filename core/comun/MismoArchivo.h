@@ -6,9 +6,3 @@
 // path with "." or "..", a symbolic link or a hard link to it. A file that does
 // not exist yet is compared by its folder's real path and its name.
 bool MismoArchivo(const QString& a, const QString& b);
-
-struct Configuracion;
-
-// Why DirTXT cannot be the export file: it is the PEN file the run reads, or a
-// clock's own file (each punch would go into it twice). "" when it can.
-QString ConflictoArchivoTexto(const Configuracion& cfg);

@@ -6,7 +6,7 @@
 #include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "configuracion/ClaveProtegida.h"
-#include "configuracion/EstadoPrograma.h"
+#include "configuracion/EstadoInicio.h"
 #include "configuracion/VentanaInicio.h"
 
 #include <QDir>
@@ -609,7 +609,7 @@ Fallo LeeArchivoConfiguracion(const QString& ruta, Configuracion& cfg, LineaConf
     return {};
 }
 
-Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana)
+Fallo LeeConfiguracion(EstadoInicio& estado, Dialogos& dialogos, VentanaInicio& ventana)
 {
     Configuracion& cfg = estado.cfg;
     const QString ruta = RutaArchivoConfiguracion(estado.carpetaPrograma);

@@ -9,7 +9,7 @@
 
 class Dialogos;
 class VentanaInicio;
-struct EstadoPrograma;
+struct EstadoInicio;
 
 // The settings that steer collection, delivery and administration. Members are
 // named after their keys in Quorvik.dat; the last three live only in the
@@ -91,7 +91,7 @@ Fallo CreaConfiguracion(const QString& carpetaPrograma);
 // one that ends start-up: a malformed file (shown first in a box naming the file,
 // the line and the reason), or a chosen database that cannot be opened either.
 // The row's own failures are shown in a box and not returned.
-Fallo LeeConfiguracion(EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana);
+Fallo LeeConfiguracion(EstadoInicio& estado, Dialogos& dialogos, VentanaInicio& ventana);
 
 // A line of Quorvik.dat: its number from 1 and the item read from it.
 struct LineaConfiguracion

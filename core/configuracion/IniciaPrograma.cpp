@@ -3,7 +3,7 @@
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "configuracion/EstadoInicio.h"
 #include "configuracion/VentanaInicio.h"
 
 #include <QFileInfo>
@@ -13,7 +13,7 @@ namespace {
 // 0.00017355 day: the historic pause before the first run, 14.99 seconds.
 constexpr double PausaPrimeraEjecucion = 0.00017355;
 
-void FijaPrimeraEjecucion(EstadoPrograma& estado, const QDateTime& ahora)
+void FijaPrimeraEjecucion(EstadoInicio& estado, const QDateTime& ahora)
 {
     // Compared as texts, as always: "8:00:00" sorts after "13:00:00".
     if (Formatos::HoraDelDia(ahora) < estado.cfg.InicioComunicacion) {
@@ -28,7 +28,7 @@ void FijaPrimeraEjecucion(EstadoPrograma& estado, const QDateTime& ahora)
 
 } // namespace
 
-Fallo IniciaPrograma(const QString& carpetaPrograma, EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana,
+Fallo IniciaPrograma(const QString& carpetaPrograma, EstadoInicio& estado, Dialogos& dialogos, VentanaInicio& ventana,
                      const FuenteTiempo& tiempo)
 {
     estado.carpetaPrograma = carpetaPrograma;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct EstadoPrograma;
+struct EstadoInicio;
 class Dialogos;
 class FuenteTiempo;
 class VentanaInicio;
@@ -14,5 +14,5 @@ class VentanaInicio;
 // unloads. The program folder is the caller's to give; only main() knows it.
 // A failure returned here is one that start-up does not handle itself; the
 // program then ends without a message.
-Fallo IniciaPrograma(const QString& carpetaPrograma, EstadoPrograma& estado, Dialogos& dialogos, VentanaInicio& ventana,
+Fallo IniciaPrograma(const QString& carpetaPrograma, EstadoInicio& estado, Dialogos& dialogos, VentanaInicio& ventana,
                      const FuenteTiempo& tiempo);

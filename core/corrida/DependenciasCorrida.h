@@ -37,9 +37,11 @@ struct DependenciasCorrida
     std::function<QString()> detencion;
 };
 
-struct EstadoPrograma;
+struct EstadoInicio;
 
 // The program's own wiring: the settings saved to Quorvik.dat and
-// cfgcomunicacion, the real writers and the program's data source name.
-DependenciasCorrida DependenciasDelPrograma(EstadoPrograma& estado, VentanaCorrida& ventana, Dialogos& dialogos,
-                                            const FuenteTiempo& tiempo, FabricaConexiones& fabrica);
+// cfgcomunicacion, the real writers and the program's data source name. The
+// run loads the clocks into `registradores`, the table the clock window shows.
+DependenciasCorrida DependenciasDelPrograma(EstadoInicio& estado, TablaRegistradores& registradores,
+                                            VentanaCorrida& ventana, Dialogos& dialogos, const FuenteTiempo& tiempo,
+                                            FabricaConexiones& fabrica);

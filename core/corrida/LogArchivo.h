@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comun/Fallo.h"
-#include "corrida/LogCorrida.h"
+#include "comun/LogCorrida.h"
 
 #include <QFile>
 #include <QString>

@@ -15,6 +15,7 @@
 #include "corrida/VentanaCorrida.h"
 #include "destinos/Fichada.h"
 #include "registradores/CargaRegistradores.h"
+#include "registradores/DatosConexionDe.h"
 #include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlReloj.h"
 #include "reloj/RegistradorQuieto.h"

@@ -1,9 +1,9 @@
 #include "destinos/AlmacenLocal.h"
 
 #include "comun/BaseLocal.h"
+#include "comun/LogCorrida.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
-#include "corrida/LogCorrida.h"
 #include "destinos/EntornoEscritura.h"
 #include "destinos/Fichada.h"
 

@@ -2,10 +2,10 @@
 
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/LogCorrida.h"
 #include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "configuracion/Configuracion.h"
-#include "corrida/LogCorrida.h"
 #include "destinos/ConexionOrvo.h"
 #include "destinos/EntornoEscritura.h"
 #include "destinos/Fichada.h"

@@ -4,11 +4,11 @@
 #include "comun/FormatoNumero.h"
 #include "comun/Formatos.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/LogCorrida.h"
 #include "comun/ModoArchivo.h"
 #include "comun/Numeros.h"
 #include "comun/RotaArchivo.h"
 #include "configuracion/Configuracion.h"
-#include "corrida/LogCorrida.h"
 #include "destinos/EntornoEscritura.h"
 #include "destinos/Fichada.h"
 

@@ -6,7 +6,8 @@
 #include "comun/Numeros.h"
 #include "personas/AvisoFalloBase.h"
 #include "personas/TransferenciaRegistrador.h"
-#include "reloj/ConectaRegistrador.h"
+#include "registradores/AperturaRegistrador.h"
+#include "registradores/Registrador.h"
 #include "reloj/ControlReloj.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "registradores/OperacionesMarcados.h"
 
 #include "comun/Dialogos.h"
-#include "reloj/ConectaRegistrador.h"
+#include "registradores/AperturaRegistrador.h"
 #include "reloj/ControlReloj.h"
 
 #include <algorithm>

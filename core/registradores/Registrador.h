@@ -27,3 +27,9 @@ constexpr qint16 ModeloColor = 2;
 
 // The fixed table of clocks, used from slot 1; slot 0 stays unused.
 using TablaRegistradores = std::array<Registrador, 256>;
+
+// The machine number rel_numero as the Color calls take it; 0 for a text that is no number.
+qint32 MaquinaRegistrador(const Registrador& registrador);
+
+// True for a ByN clock (rel_modelo 1); every other value is a Color clock.
+bool EsModeloByN(const Registrador& registrador);

@@ -1,8 +1,8 @@
 #include "BasePrueba.h"
 #include "DialogosGuion.h"
+#include "EstadoPrograma.h"
 #include "MotorHuellasGuion.h"
 #include "comun/FuenteTiempo.h"
-#include "configuracion/EstadoPrograma.h"
 #include "frmPersonas.h"
 #include "frmURU.h"
 

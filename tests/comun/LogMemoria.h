@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corrida/LogCorrida.h"
+#include "comun/LogCorrida.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include "CicloProgramado.h"
 #include "DialogosGuion.h"
 #include "ElectorArchivo.h"
+#include "EstadoPrograma.h"
 #include "VentanasAdministracion.h"
 #include "comun/FuenteTiempo.h"
-#include "configuracion/EstadoPrograma.h"
 #include "frmPrincipal.h"
 #include "reloj/ControlZk.h"
 

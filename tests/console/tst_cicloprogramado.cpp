@@ -296,7 +296,8 @@ void TstCicloProgramado::salirDuranteLaCorridaReal()
     bool corridaTerminada = false;
     b.durante = [&](VentanaCorrida& v) {
         QTimer::singleShot(200, b.ventana.get(), [&] { b.ventana->close(); });
-        DependenciasCorrida dep = DependenciasDelPrograma(b.estado, v, b.dialogos, b.reloj, fabrica);
+        DependenciasCorrida dep =
+            DependenciasDelPrograma(b.estado, b.estado.Registradores, v, b.dialogos, b.reloj, fabrica);
         EjecutaComunicacion(dep);
         corridaTerminada = true;
     };
@@ -349,7 +350,8 @@ void TstCicloProgramado::laVentanaAtiendeDuranteUnaDescargaLenta()
     b.czkem.FijaRed(ControlZk::Red::Tcp);
     FabricaConexionesReal fabrica;
     b.durante = [&](VentanaCorrida& v) {
-        DependenciasCorrida dep = DependenciasDelPrograma(b.estado, v, b.dialogos, b.reloj, fabrica);
+        DependenciasCorrida dep =
+            DependenciasDelPrograma(b.estado, b.estado.Registradores, v, b.dialogos, b.reloj, fabrica);
         EjecutaComunicacion(dep);
     };
     frmPrincipal& w = b.Carga();

@@ -1,8 +1,8 @@
 #include "BancoVentana.h"
 #include "DialogosGuion.h"
+#include "EstadoPrograma.h"
 #include "comun/BaseLocal.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
 #include "frmPrincipal.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "comun/FuenteTiempo.h"
 #include "comun/RotaArchivo.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "configuracion/EstadoInicio.h"
 #include "configuracion/IniciaPrograma.h"
 #include "configuracion/InstanciaUnica.h"
 #include "destinos/DestinoVeltra.h"
@@ -66,7 +66,7 @@ void TstModosArchivo::primerArranqueYCorrida()
     // The first start: Quorvik.dat and the password's secret made by
     // start-up, and the folder's lock.
     {
-        EstadoPrograma e;
+        EstadoInicio e;
         DialogosGuion d;
         d.Responde(Dialogos::Respuesta::No);
         VentanaInicioGuion v;

@@ -1,8 +1,8 @@
 #include "DialogosGuion.h"
+#include "EstadoPrograma.h"
 #include "VentanasAdministracionQt.h"
 #include "comun/BaseLocal.h"
 #include "comun/FuenteTiempo.h"
-#include "configuracion/EstadoPrograma.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "comun/Formatos.h"
 #include "configuracion/ClaveProtegida.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "configuracion/EstadoInicio.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,7 +211,7 @@ private:
     QByteArray LeeDat() const;
     QString NuevaBase();
     bool Ejecuta(const QString& base, const QString& sql);
-    EstadoPrograma Estado() const;
+    EstadoInicio Estado() const;
 
     QTemporaryDir m_xdg;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -261,9 +261,9 @@ bool TstConfiguracion::Ejecuta(const QString& base, const QString& sql)
     return q.exec(sql);
 }
 
-EstadoPrograma TstConfiguracion::Estado() const
+EstadoInicio TstConfiguracion::Estado() const
 {
-    EstadoPrograma e;
+    EstadoInicio e;
     e.carpetaPrograma = Carpeta();
     return e;
 }
@@ -298,7 +298,7 @@ void TstConfiguracion::archivoNuevoSeLeeComoPredeterminado()
 {
     QVERIFY(!CreaConfiguracion(Carpeta()));
     // With the default "App.Path" the row cannot be read; answered No.
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v));
@@ -459,7 +459,7 @@ void TstConfiguracion::lineaMalFormadaEsFallo()
     QFETCH(int, numero);
     QFETCH(QString, linea);
     EscribeDat(QByteArray("DigitosTarjeta=7\r\n") + contenido);
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     const Fallo f = LeeConfiguracion(e, d, v);
@@ -575,7 +575,7 @@ void TstConfiguracion::filaReemplazaSeisValores()
                                          "com_fin = '20:00:00', com_fecha = 1, com_minutos_duplicado = 9")));
     EscribeDat(
         ConBase("Automatico=0\r\nBorrarManual=0\r\nFrecuencia=5\r\nMinutosDuplicado=3\r\nDigitosTarjeta=7\r\n", base));
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v));
@@ -599,7 +599,7 @@ void TstConfiguracion::columnasNulasSeLeenComoCero()
     QVERIFY(Ejecuta(base, QStringLiteral("update cfgcomunicacion set com_automatico = null, com_borrar = null, "
                                          "com_cerrarautomatico = null, com_fecha = null")));
     EscribeDat(ConBase("Automatico=1\r\nBorrarManual=1\r\nCerrarAlEjecutar=1\r\nActualizarFechaHora=1\r\n", base));
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v));
@@ -651,7 +651,7 @@ void TstConfiguracion::fallosDeLaFila()
     for (const QString& s : tabla.split(QStringLiteral("; ")))
         QVERIFY2(Ejecuta(base, s), qPrintable(s));
     EscribeDat(ConBase("Automatico=0\r\nFrecuencia=12\r\nActualizarFechaHora=0\r\n", base));
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v)); // handled: start-up goes on
@@ -671,7 +671,7 @@ void TstConfiguracion::tablaVaciaConservaElArchivoYNoCreaFila()
     const QString base = NuevaBase();
     QVERIFY(Ejecuta(base, QStringLiteral("delete from cfgcomunicacion")));
     EscribeDat(ConBase("Automatico=1\r\nFrecuencia=25\r\n", base));
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v));
@@ -871,7 +871,7 @@ void TstConfiguracion::baseInaccesible()
     }
     EscribeDat("Frecuencia=12\r\nDirQuorvikBD=App.Path\r\n");
 
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     e.RutaElegida = QStringLiteral("lo que quedo de antes");
     DialogosGuion d;
     d.Responde(respuesta);
@@ -950,7 +950,7 @@ void TstConfiguracion::baseBloqueadaNoEsRutaIncorrecta()
             QVERIFY(q.exec(QStringLiteral("update cfgcomunicacion set com_frecuencia_cantidad = 40")));
         }
 
-        EstadoPrograma e = Estado();
+        EstadoInicio e = Estado();
         DialogosGuion d;
         d.Responde(R::Si); // would it ask, it would be answered
         VentanaInicioGuion v;
@@ -974,7 +974,7 @@ void TstConfiguracion::baseBloqueadaNoEsRutaIncorrecta()
     QSqlDatabase::removeDatabase(nombre);
 
     // Once the other one lets go, the same file loads.
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v));
@@ -1013,7 +1013,7 @@ void TstConfiguracion::claveBDClaraSeProtegeAlGrabar()
 {
     const QString base = NuevaBase();
     EscribeDat(ConBase("", base, "claveBD=masterkey\r\n"));
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v));
@@ -1159,7 +1159,7 @@ void TstConfiguracion::selloDeOtraCuentaSeConserva()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^claveBD: el valor protegido no se puede")));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^AliasODBC: el valor protegido no se puede")));
-    EstadoPrograma e = Estado();
+    EstadoInicio e = Estado();
     VentanaInicioGuion v;
     QVERIFY(!LeeConfiguracion(e, d, v));
     QVERIFY(e.cfg.claveBD.isEmpty());

@@ -4,7 +4,7 @@
 #include "comun/Fallo.h"
 #include "comun/FuenteTiempo.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "configuracion/EstadoInicio.h"
 #include "configuracion/IniciaPrograma.h"
 #include "configuracion/ProximaEjecucion.h"
 
@@ -127,7 +127,7 @@ void TstInicio::primeraEjecucion()
     f.write("DirQuorvikBD=" + QFile::encodeName(base) + "\r\n");
     f.close();
 
-    EstadoPrograma e;
+    EstadoInicio e;
     DialogosGuion d;
     VentanaInicioGuion v;
     const RelojFijo reloj(ahora);
@@ -150,7 +150,7 @@ void TstInicio::sinFilaEsperaQuinceSegundos()
     // First start: no file, the default path names no database and the
     // operator declines the search. The row is not read, com_inicio stays empty.
     QTemporaryDir dir;
-    EstadoPrograma e;
+    EstadoInicio e;
     DialogosGuion d;
     d.Responde(Dialogos::Respuesta::No);
     VentanaInicioGuion v;
@@ -169,7 +169,7 @@ void TstInicio::creaElArchivoSoloSiFalta()
     const QString ruta = RutaArchivoConfiguracion(dir.path());
     const RelojFijo reloj(Momento("2024-03-10 10:00:00"));
     {
-        EstadoPrograma e;
+        EstadoInicio e;
         DialogosGuion d;
         VentanaInicioGuion v;
         QVERIFY(!IniciaPrograma(dir.path(), e, d, v, reloj));
@@ -180,7 +180,7 @@ void TstInicio::creaElArchivoSoloSiFalta()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("DigitosTarjeta=9\r\n");
     f.close();
-    EstadoPrograma e;
+    EstadoInicio e;
     DialogosGuion d;
     VentanaInicioGuion v;
     QVERIFY(!IniciaPrograma(dir.path(), e, d, v, reloj));
@@ -218,7 +218,7 @@ void TstInicio::falloDelArranque()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contenido);
     }
-    EstadoPrograma e;
+    EstadoInicio e;
     DialogosGuion d;
     if (otraRutaMala) {
         d.Responde(Dialogos::Respuesta::Si);

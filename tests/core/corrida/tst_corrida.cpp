@@ -4,7 +4,7 @@
 #include "comun/BaseLocal.h"
 #include "comun/Formatos.h"
 #include "configuracion/Configuracion.h"
-#include "configuracion/EstadoPrograma.h"
+#include "configuracion/EstadoInicio.h"
 #include "corrida/Corrida.h"
 #include "corrida/EscritoresCorrida.h"
 #include "corrida/FabricaConexiones.h"
@@ -559,7 +559,7 @@ void TstCorrida::programaGuardaLaConfiguracion()
 {
     QFETCH(qint16, linkTXT);
     BancoCorrida b;
-    EstadoPrograma estado;
+    EstadoInicio estado;
     estado.carpetaPrograma = b.Carpeta();
     estado.cfg = ConfiguracionPredeterminada();
     estado.cfg.DirQuorvikBD = b.Ruta(QStringLiteral("quorvik.mdb"));
@@ -568,9 +568,10 @@ void TstCorrida::programaGuardaLaConfiguracion()
     estado.cfg.DirTXT = b.Ruta(QStringLiteral("fichadas.txt"));
     estado.cfg.Origen = 3;
     estado.cfg.LastLogId = QStringLiteral("44123");
-    DependenciasCorrida dep = DependenciasDelPrograma(estado, b.ventana, b.dialogos, b.reloj, b.fabrica);
+    TablaRegistradores registradores;
+    DependenciasCorrida dep = DependenciasDelPrograma(estado, registradores, b.ventana, b.dialogos, b.reloj, b.fabrica);
     QCOMPARE(dep.NombreDSN, QStringLiteral("Quorvik"));
-    QCOMPARE(&dep.registradores, &estado.Registradores);
+    QCOMPARE(&dep.registradores, &registradores);
     EjecutaComunicacion(dep);
     const QString dat = RutaArchivoConfiguracion(b.Carpeta());
     QCOMPARE(QFile::exists(dat), linkTXT != 0);

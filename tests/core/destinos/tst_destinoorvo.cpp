@@ -1,7 +1,7 @@
 #include "TablaParadox.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/LogCorrida.h"
 #include "configuracion/Configuracion.h"
-#include "corrida/LogCorrida.h"
 #include "destinos/ConexionOrvo.h"
 #include "destinos/DestinoOrvo.h"
 #include "destinos/EntornoEscritura.h"

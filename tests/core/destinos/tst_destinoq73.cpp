@@ -1,7 +1,7 @@
 #include "comun/ConexionSql.h"
 #include "comun/FuenteTiempo.h"
+#include "comun/LogCorrida.h"
 #include "configuracion/Configuracion.h"
-#include "corrida/LogCorrida.h"
 #include "destinos/DestinoQ73.h"
 #include "destinos/EntornoEscritura.h"
 #include "destinos/Fichada.h"

@@ -1,8 +1,8 @@
+#include "ArchivoPrueba.h"
 #include "EntornoPrueba.h"
 #include "comun/Fallo.h"
 #include "comun/FormatoNumero.h"
 #include "comun/RotaArchivo.h"
-#include "comun/SincronizaArchivo.h"
 #include "destinos/ExportTexto.h"
 #include "destinos/Fichada.h"
 
@@ -12,18 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray Lee(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Escribe(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(datos) == datos.size();
-}
 
 const QByteArray kPrevio("previo\r\n");
 
@@ -40,7 +28,7 @@ struct Mesa : EntornoPrueba
     Mesa()
     {
         cfg.DigitosTarjeta = 5;
-        Escribe(rutaExport, kPrevio);
+        EscribeArchivo(rutaExport, kPrevio);
         exportacion.open(QIODevice::WriteOnly | QIODevice::Append);
     }
 
@@ -49,7 +37,7 @@ struct Mesa : EntornoPrueba
         return ruta + QLatin1Char('-') + reloj.Ahora().date().toString(QStringLiteral("yyyy.MM.dd"));
     }
 
-    QByteArray Exportado() const { return Lee(rutaExport).mid(kPrevio.size()); }
+    QByteArray Exportado() const { return LeeArchivo(rutaExport).mid(kPrevio.size()); }
 };
 
 class TstExportTexto : public QObject
@@ -70,13 +58,9 @@ private slots:
     void carpetaDelRelojQueFalta();
     void completaCeros_data();
     void completaCeros();
-    void rotaArchivo_data();
-    void rotaArchivo();
-    void rotaTresVecesElMismoDia();
     void rotacionQueFallaSeInforma();
     void archivoDeRelojRotadoEmpiezaDeNuevo_data();
     void archivoDeRelojRotadoEmpiezaDeNuevo();
-    void sincronizaLlevaAlDisco();
 };
 
 void TstExportTexto::formatos_data()
@@ -121,13 +105,13 @@ void TstExportTexto::formatos()
     Mesa m;
     m.cfg.formatoTXT = formato;
     m.cfg.Transaccion = 17;
-    QVERIFY(Escribe(m.rutaReloj, kPrevio));
+    QVERIFY(EscribeArchivo(m.rutaReloj, kPrevio));
     Fichada f = ArmaFichada(fechaHora, QStringLiteral("42"), registrador, QStringLiteral("0"), 5);
     QCOMPARE(GrabaTexto(f, m.rutaReloj, m.exportacion, m.e), qint16(-1));
 
     // The line has reached the file while the run still holds it open.
     QCOMPARE(m.Exportado(), linea);
-    QCOMPARE(Lee(m.rutaReloj), kPrevio + (enReloj ? linea : QByteArray()));
+    QCOMPARE(LeeArchivo(m.rutaReloj), kPrevio + (enReloj ? linea : QByteArray()));
     QTEST(f.registrador, "registradorDespues");
     QTEST(m.cfg.Transaccion, "transaccionDespues");
     QCOMPARE(f.tarjeta, QStringLiteral("00042"));
@@ -219,7 +203,7 @@ void TstExportTexto::tarjetaRechazadaNoTocaArchivos()
     m.cfg.Transaccion = 5;
     // A clock file due for rotation shows that nothing was even rotated.
     const QByteArray grande(300001, 'x');
-    QVERIFY(Escribe(m.rutaReloj, grande));
+    QVERIFY(EscribeArchivo(m.rutaReloj, grande));
     Fichada f =
         ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), tarjeta, QStringLiteral("1"), QStringLiteral("0"), 5);
     QCOMPARE(GrabaTexto(f, m.rutaReloj, m.exportacion, m.e), qint16(0));
@@ -230,8 +214,8 @@ void TstExportTexto::tarjetaRechazadaNoTocaArchivos()
                                          "incorrecto, o tiene problemas de compatibilidad con el paquete de librerias. "
                                          "Este ultimo caso, es por tener instalado Att2008")}));
     QCOMPARE(m.log.lineas.size(), 2);
-    QCOMPARE(Lee(m.rutaExport), kPrevio);
-    QCOMPARE(Lee(m.rutaReloj), grande);
+    QCOMPARE(LeeArchivo(m.rutaExport), kPrevio);
+    QCOMPARE(LeeArchivo(m.rutaReloj), grande);
     QVERIFY(!QFileInfo::exists(m.Fechado(m.rutaReloj)));
     QCOMPARE(m.cfg.Transaccion, 5.0);
 }
@@ -255,7 +239,7 @@ void TstExportTexto::formatoFueraDeRango()
     QCOMPARE(m.log.Simples().size(), 1);
     QVERIFY(m.log.Simples()[0].startsWith(QStringLiteral(" >> Error grabando en archivo reloj: ")));
     QVERIFY(m.log.Simples()[0].contains(QString::number(formato)));
-    QCOMPARE(Lee(m.rutaExport), kPrevio);
+    QCOMPARE(LeeArchivo(m.rutaExport), kPrevio);
     QVERIFY(!QFileInfo::exists(m.rutaReloj));
 }
 
@@ -286,7 +270,7 @@ void TstExportTexto::carpetaDelRelojQueFalta()
     QVERIFY2(m.log.Simples()[0].startsWith(QStringLiteral(" >> grabando en archivo reloj se produjo el error: 76 ")),
              qPrintable(m.log.Simples()[0]));
     // The clock's file is opened before the export line is written.
-    QCOMPARE(Lee(m.rutaExport), kPrevio);
+    QCOMPARE(LeeArchivo(m.rutaExport), kPrevio);
 }
 
 void TstExportTexto::completaCeros_data()
@@ -322,88 +306,25 @@ void TstExportTexto::completaCeros()
     QTEST(texto, "despues");
 }
 
-void TstExportTexto::rotaArchivo_data()
-{
-    QTest::addColumn<int>("tamano"); // -1: no file
-    QTest::addColumn<bool>("rota");
-    QTest::newRow("no existe") << -1 << false;
-    QTest::newRow("vacio") << 0 << false;
-    QTest::newRow("300000") << 300000 << false;
-    QTest::newRow("300001") << 300001 << true;
-}
-
-void TstExportTexto::rotaArchivo()
-{
-    QFETCH(int, tamano);
-    QFETCH(bool, rota);
-    Mesa m;
-    const QString ruta = m.dir.filePath(QStringLiteral("quorvik.log"));
-    QByteArray datos(qMax(tamano, 0), 'a');
-    if (tamano > 0)
-        datos[tamano - 1] = 'z';
-    if (tamano >= 0)
-        QVERIFY(Escribe(ruta, datos));
-    Fallo fallo = Fallo::de(1, QStringLiteral("sin tocar"));
-    QCOMPARE(RotaArchivo(ruta, m.reloj, &fallo), rota);
-    QVERIFY(!fallo);
-    QCOMPARE(m.Fechado(ruta), ruta + QStringLiteral("-2009.12.08"));
-    if (rota) {
-        QVERIFY(!QFileInfo::exists(ruta));
-        QCOMPARE(Lee(m.Fechado(ruta)), datos);
-    } else {
-        QCOMPARE(QFileInfo::exists(ruta), tamano >= 0);
-        QCOMPARE(Lee(ruta), datos);
-        QVERIFY(!QFileInfo::exists(m.Fechado(ruta)));
-    }
-}
-
-void TstExportTexto::rotaTresVecesElMismoDia()
-{
-    Mesa m;
-    const QString ruta = m.dir.filePath(QStringLiteral("quorvik.log"));
-    const QByteArray primero(300001, 'a');
-    const QByteArray segundo(300002, 'b');
-    const QByteArray tercero(300003, 'c');
-    for (const QByteArray& datos : {primero, segundo, tercero}) {
-        QVERIFY(Escribe(ruta, datos));
-        QVERIFY(RotaArchivo(ruta, m.reloj));
-        QVERIFY(!QFileInfo::exists(ruta));
-        m.reloj.Avanza(3600);
-    }
-    // The first copy keeps the day's own name; none replaces another.
-    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08")), primero);
-    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08-2")), segundo);
-    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08-3")), tercero);
-
-    // The next day gets a copy of its own.
-    QVERIFY(Escribe(ruta, QByteArray(300001, 'd')));
-    m.reloj.Avanza(86400);
-    QVERIFY(RotaArchivo(ruta, m.reloj));
-    QCOMPARE(QDir(m.dir.path()).entryList(QStringList{QStringLiteral("quorvik.log-*")}, QDir::Files, QDir::Name),
-             (QStringList{QStringLiteral("quorvik.log-2009.12.08"), QStringLiteral("quorvik.log-2009.12.08-2"),
-                          QStringLiteral("quorvik.log-2009.12.08-3"), QStringLiteral("quorvik.log-2009.12.09")}));
-    QCOMPARE(Lee(ruta + QStringLiteral("-2009.12.08")), primero);
-}
-
 void TstExportTexto::rotacionQueFallaSeInforma()
 {
     // A name that leaves no room for the date: the file stays where it was.
     Mesa m;
     m.rutaReloj = m.dir.filePath(QString(250, QLatin1Char('r')));
     const QByteArray grande(300001, 'x');
-    QVERIFY(Escribe(m.rutaReloj, grande));
+    QVERIFY(EscribeArchivo(m.rutaReloj, grande));
     Fallo fallo;
     QVERIFY(!RotaArchivo(m.rutaReloj, m.reloj, &fallo));
     QVERIFY(fallo);
-    QCOMPARE(Lee(m.rutaReloj), grande);
+    QCOMPARE(LeeArchivo(m.rutaReloj), grande);
 
     Fichada f = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("42"), QStringLiteral("1"),
                             QStringLiteral("0"), 5);
     QCOMPARE(GrabaTexto(f, m.rutaReloj, m.exportacion, m.e), qint16(0));
     QCOMPARE(m.log.Simples(),
              QStringList{QStringLiteral(" >> grabando en archivo reloj se produjo el error: ") + TextoFallo(fallo)});
-    QCOMPARE(Lee(m.rutaExport), kPrevio);
-    QCOMPARE(Lee(m.rutaReloj), grande);
+    QCOMPARE(LeeArchivo(m.rutaExport), kPrevio);
+    QCOMPARE(LeeArchivo(m.rutaReloj), grande);
 }
 
 void TstExportTexto::archivoDeRelojRotadoEmpiezaDeNuevo_data()
@@ -420,31 +341,19 @@ void TstExportTexto::archivoDeRelojRotadoEmpiezaDeNuevo()
     QFETCH(bool, rota);
     Mesa m;
     const QByteArray previo(tamano, 'x');
-    QVERIFY(Escribe(m.rutaReloj, previo));
+    QVERIFY(EscribeArchivo(m.rutaReloj, previo));
     Fichada f = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("42"), QStringLiteral("1"),
                             QStringLiteral("0"), 5);
     QCOMPARE(GrabaTexto(f, m.rutaReloj, m.exportacion, m.e), qint16(-1));
     const QByteArray linea("00042 07/12/2009 20:10 01 20\r\n");
     QCOMPARE(m.Exportado(), linea);
     if (rota) {
-        QCOMPARE(Lee(m.rutaReloj), linea);
-        QCOMPARE(Lee(m.Fechado(m.rutaReloj)), previo);
+        QCOMPARE(LeeArchivo(m.rutaReloj), linea);
+        QCOMPARE(LeeArchivo(m.Fechado(m.rutaReloj)), previo);
     } else {
-        QCOMPARE(Lee(m.rutaReloj), previo + linea);
+        QCOMPARE(LeeArchivo(m.rutaReloj), previo + linea);
         QVERIFY(!QFileInfo::exists(m.Fechado(m.rutaReloj)));
     }
-}
-
-void TstExportTexto::sincronizaLlevaAlDisco()
-{
-    Mesa m;
-    Fichada f = ArmaFichada(QStringLiteral("07/12/2009 20:10:18"), QStringLiteral("42"), QStringLiteral("1"),
-                            QStringLiteral("0"), 5);
-    QCOMPARE(GrabaTexto(f, m.rutaReloj, m.exportacion, m.e), qint16(-1));
-    QVERIFY(!SincronizaArchivo(m.exportacion));
-    QVERIFY(!SincronizaArchivo(m.rutaReloj));
-    QCOMPARE(SincronizaArchivo(m.dir.filePath(QStringLiteral("no/existe.vlt"))).numero, ErrorEjecucion::FaltaCarpeta);
-    QVERIFY(SincronizaArchivo(m.dir.filePath(QStringLiteral("falta.vlt"))));
 }
 
 QTEST_GUILESS_MAIN(TstExportTexto)

@@ -3,7 +3,9 @@
 #include <QString>
 
 // The run log as the writers see it. The run owns the file; the local store and
-// the text writer only add their error lines while it is open.
+// the text writer only add their error lines while it is open. It lives among
+// the shared basics so that the writers and the clock list reach it without
+// depending on the run.
 class LogCorrida
 {
 public:

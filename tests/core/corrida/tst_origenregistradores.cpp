@@ -239,7 +239,7 @@ bool Sql(const QString& ruta, const QStringList& sentencias)
 } // namespace
 
 // The clocks origin of the collection run, end to end against emulated clocks.
-class TstOrigenRelojes : public QObject
+class TstOrigenRegistradores : public QObject
 {
     Q_OBJECT
 
@@ -273,7 +273,7 @@ private slots:
     void sinRelojesQueLeer();
 };
 
-void TstOrigenRelojes::unRelojDePrincipioAFin()
+void TstOrigenRegistradores::unRelojDePrincipioAFin()
 {
     Banco b;
     b.AgregaReloj(2, ModeloByN, [&b](Registrador& r) { r.rel_archivo = b.Ruta(QStringLiteral("Reg-1.vlt")); });
@@ -307,7 +307,7 @@ void TstOrigenRelojes::unRelojDePrincipioAFin()
     QVERIFY(b.dialogos.cajas.isEmpty());
 }
 
-void TstOrigenRelojes::reglaDeBorrado_data()
+void TstOrigenRegistradores::reglaDeBorrado_data()
 {
     QTest::addColumn<QString>("destino");    // linked, takes nothing: orvo, q73, vx
     QTest::addColumn<qint16>("bandera");     // its borrar flag
@@ -377,7 +377,7 @@ void TstOrigenRelojes::reglaDeBorrado_data()
         << 3;
 }
 
-void TstOrigenRelojes::reglaDeBorrado()
+void TstOrigenRegistradores::reglaDeBorrado()
 {
     QFETCH(QString, destino);
     QFETCH(qint16, bandera);
@@ -468,7 +468,7 @@ void TstOrigenRelojes::reglaDeBorrado()
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), leidas);
 }
 
-void TstOrigenRelojes::borradoConElRelojQuieto_data()
+void TstOrigenRegistradores::borradoConElRelojQuieto_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
@@ -492,7 +492,7 @@ void TstOrigenRelojes::borradoConElRelojQuieto_data()
 
 // The clear takes only what was read: the clock is held still from the
 // recount to the count after the clear, and enabled again on every way out.
-void TstOrigenRelojes::borradoConElRelojQuieto()
+void TstOrigenRegistradores::borradoConElRelojQuieto()
 {
     QFETCH(QString, caso);
     QFETCH(QStringList, lineas);
@@ -543,7 +543,7 @@ void TstOrigenRelojes::borradoConElRelojQuieto()
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
 }
 
-void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida_data()
+void TstOrigenRegistradores::archivoReemplazadoDuranteLaCorrida_data()
 {
     QTest::addColumn<QString>("archivo");    // which file another program replaces once the first punch is in it
     QTest::addColumn<QStringList>("lineas"); // between the results and the disconnection
@@ -561,7 +561,7 @@ void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida_data()
 
 // A file replaced while the run writes it is never taken for the one written:
 // the clock keeps its punches, and nothing more of the run goes into the new file.
-void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida()
+void TstOrigenRegistradores::archivoReemplazadoDuranteLaCorrida()
 {
     QFETCH(QString, archivo);
     QFETCH(QStringList, lineas);
@@ -632,7 +632,7 @@ void TstOrigenRelojes::archivoReemplazadoDuranteLaCorrida()
 
 // The local database deleted while punches are stored: the settings' box
 // comes once the clock has been let go and the log has said why.
-void TstOrigenRelojes::cajaTrasSoltarElReloj()
+void TstOrigenRegistradores::cajaTrasSoltarElReloj()
 {
     Banco b;
     b.AgregaReloj(2);
@@ -671,7 +671,7 @@ void TstOrigenRelojes::cajaTrasSoltarElReloj()
     QCOMPARE(b.Quedan(0), 2);
 }
 
-void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()
+void TstOrigenRegistradores::discoLlenoDejaSoloLineasEnteras()
 {
     Banco b;
     b.AgregaReloj(6, ModeloByN, [&b](Registrador& r) { r.rel_archivo = b.Ruta(QStringLiteral("Reg-1.vlt")); });
@@ -705,7 +705,7 @@ void TstOrigenRelojes::discoLlenoDejaSoloLineasEnteras()
     }
 }
 
-void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj_data()
+void TstOrigenRegistradores::loQueNoSeGraboQuedaEnElReloj_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<qint16>("borrarQ73");
@@ -734,7 +734,7 @@ void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj_data()
         << QStringLiteral("q73 duplicado") << qint16(1) << 2 << QStringList{kBorrado} << 0;
 }
 
-void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj()
+void TstOrigenRegistradores::loQueNoSeGraboQuedaEnElReloj()
 {
     QFETCH(QString, caso);
     QFETCH(qint16, borrarQ73);
@@ -801,7 +801,7 @@ void TstOrigenRelojes::loQueNoSeGraboQuedaEnElReloj()
                  1);
 }
 
-void TstOrigenRelojes::fallosDeConexion_data()
+void TstOrigenRegistradores::fallosDeConexion_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QStringList>("lineas"); // R1's block
@@ -834,7 +834,7 @@ void TstOrigenRelojes::fallosDeConexion_data()
                                  << porque(QStringLiteral("tiempo agotado esperando al reloj")) << true << 2;
 }
 
-void TstOrigenRelojes::fallosDeConexion()
+void TstOrigenRegistradores::fallosDeConexion()
 {
     QFETCH(QString, caso);
     QFETCH(QStringList, lineas);
@@ -877,7 +877,7 @@ void TstOrigenRelojes::fallosDeConexion()
     QVERIFY(!b.ventana.historiaLblInfo.contains(QStringLiteral("Conectando con registrador: R2 ...")) || sigue);
 }
 
-void TstOrigenRelojes::corteEnMediaLecturaSigueConElProximo()
+void TstOrigenRegistradores::corteEnMediaLecturaSigueConElProximo()
 {
     Banco b;
     EmuladorReloj& e = b.AgregaReloj(3);
@@ -905,7 +905,7 @@ void TstOrigenRelojes::corteEnMediaLecturaSigueConElProximo()
     QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).size(), 2);
 }
 
-void TstOrigenRelojes::relojQueRetiene_data()
+void TstOrigenRegistradores::relojQueRetiene_data()
 {
     QTest::addColumn<int>("goteoMs");
     QTest::addColumn<int>("viejasMs");
@@ -940,7 +940,7 @@ void TstOrigenRelojes::relojQueRetiene_data()
 // A clock that answers too slowly, or with answers that are not ours, costs
 // the run a bounded wait: it is left as it was, the log says why, and the
 // next clock is read.
-void TstOrigenRelojes::relojQueRetiene()
+void TstOrigenRegistradores::relojQueRetiene()
 {
     QFETCH(int, goteoMs);
     QFETCH(int, viejasMs);
@@ -983,7 +983,7 @@ void TstOrigenRelojes::relojQueRetiene()
     QCOMPARE(log.last(), kFin);
 }
 
-void TstOrigenRelojes::numeroDeMaquinaNoNumerico_data()
+void TstOrigenRegistradores::numeroDeMaquinaNoNumerico_data()
 {
     QTest::addColumn<qint16>("tipo"); // 1 network, 0 serial
     QTest::addColumn<QString>("numero");
@@ -1013,7 +1013,7 @@ void TstOrigenRelojes::numeroDeMaquinaNoNumerico_data()
         << true;
 }
 
-void TstOrigenRelojes::numeroDeMaquinaNoNumerico()
+void TstOrigenRegistradores::numeroDeMaquinaNoNumerico()
 {
     QFETCH(qint16, tipo);
     QFETCH(QString, numero);
@@ -1040,7 +1040,7 @@ void TstOrigenRelojes::numeroDeMaquinaNoNumerico()
         QCOMPARE(FilasFichadas(b.cfg.DirQuorvikBD).value(0), QStringLiteral("20091207 495 01001 %1 0").arg(numero));
 }
 
-void TstOrigenRelojes::familias_data()
+void TstOrigenRegistradores::familias_data()
 {
     QTest::addColumn<qint16>("modelo");
     QTest::addColumn<qint16>("linkTXT");
@@ -1076,7 +1076,7 @@ void TstOrigenRelojes::familias_data()
         << qint16(7) << qint16(1) << ciclo(false, true) << color << QStringLiteral("0042");
 }
 
-void TstOrigenRelojes::familias()
+void TstOrigenRegistradores::familias()
 {
     QFETCH(qint16, modelo);
     QFETCH(qint16, linkTXT);
@@ -1109,7 +1109,7 @@ void TstOrigenRelojes::familias()
     QCOMPARE(b.Entregadas(QStringLiteral("texto")).size(), int(linkTXT));
 }
 
-void TstOrigenRelojes::archivoDelRelojQueEsLaExportacion()
+void TstOrigenRegistradores::archivoDelRelojQueEsLaExportacion()
 {
     Banco b;
     // The same file by another spelling of its path.
@@ -1127,7 +1127,7 @@ void TstOrigenRelojes::archivoDelRelojQueEsLaExportacion()
     QCOMPARE(b.Quedan(0), 0);
 }
 
-void TstOrigenRelojes::byNConEnrolamientoDeTexto_data()
+void TstOrigenRegistradores::byNConEnrolamientoDeTexto_data()
 {
     QTest::addColumn<QString>("enrolamiento");
     QTest::newRow("letra delante") << QStringLiteral("A12");
@@ -1135,7 +1135,7 @@ void TstOrigenRelojes::byNConEnrolamientoDeTexto_data()
     QTest::newRow("fuera de 32 bits") << QStringLiteral("99999999999");
 }
 
-void TstOrigenRelojes::byNConEnrolamientoDeTexto()
+void TstOrigenRegistradores::byNConEnrolamientoDeTexto()
 {
     QFETCH(QString, enrolamiento);
     Banco b;
@@ -1158,7 +1158,7 @@ void TstOrigenRelojes::byNConEnrolamientoDeTexto()
     QCOMPARE(LineasArchivo(b.cfg.DirTXT), QStringList{QStringLiteral("01001 07/12/2009 08:15 01 20")});
 }
 
-void TstOrigenRelojes::recorreUnaCopiaDeRegistradores()
+void TstOrigenRegistradores::recorreUnaCopiaDeRegistradores()
 {
     Banco b;
     b.AgregaReloj(1);
@@ -1183,7 +1183,7 @@ void TstOrigenRelojes::recorreUnaCopiaDeRegistradores()
     QVERIFY(b.ventana.lblLastDate.contains(QStringLiteral(". Reg: R2. ")));
 }
 
-void TstOrigenRelojes::inactivoNoDejaLineas()
+void TstOrigenRegistradores::inactivoNoDejaLineas()
 {
     Banco b;
     b.AgregaReloj(2, ModeloByN, [](Registrador& r) { r.rel_activo = 0; });
@@ -1199,7 +1199,7 @@ void TstOrigenRelojes::inactivoNoDejaLineas()
     QCOMPARE(Bloque(log, QStringLiteral("R2")).size(), Lectura(QStringLiteral("R2"), 1).size() + 2);
 }
 
-void TstOrigenRelojes::sinRelojesQueLeer_data()
+void TstOrigenRegistradores::sinRelojesQueLeer_data()
 {
     QTest::addColumn<bool>("baseRota");
     QTest::addColumn<QString>("linea");
@@ -1213,7 +1213,7 @@ void TstOrigenRelojes::sinRelojesQueLeer_data()
         << QStringLiteral("No se pudo leer la informacion de los registradores. Verifique.");
 }
 
-void TstOrigenRelojes::sinRelojesQueLeer()
+void TstOrigenRegistradores::sinRelojesQueLeer()
 {
     QFETCH(bool, baseRota);
     QFETCH(QString, linea);
@@ -1233,5 +1233,5 @@ void TstOrigenRelojes::sinRelojesQueLeer()
     QCOMPARE(b.guardados, 1); // the close-down
 }
 
-QTEST_GUILESS_MAIN(TstOrigenRelojes)
-#include "tst_origenrelojes.moc"
+QTEST_GUILESS_MAIN(TstOrigenRegistradores)
+#include "tst_origenregistradores.moc"

@@ -1,4 +1,4 @@
-#include "FalloEntreParentesis.h"
+#include "comun/FalloEntreParentesis.h"
 
 #include "comun/Fallo.h"
 

@@ -1,6 +1,7 @@
 #include "ControlRelojGrabado.h"
 #include "comun/FuenteTiempo.h"
 #include "comun/Numeros.h"
+#include "registradores/DatosConexionDe.h"
 #include "registradores/Registrador.h"
 #include "reloj/ConectaRegistrador.h"
 #include "reloj/ControlZk.h"

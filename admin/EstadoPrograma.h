@@ -1,36 +1,16 @@
 #pragma once
 
-#include "configuracion/Configuracion.h"
+#include "configuracion/EstadoInicio.h"
 #include "personas/DatosPersona.h"
 #include "registradores/Registrador.h"
 
-#include <QDate>
-#include <QString>
 #include <QtGlobal>
 
 // The values that live from start-up to exit. One instance, made by main() and
-// passed by reference to whoever needs it; core keeps no copy of its own.
-struct EstadoPrograma
+// passed by reference to whoever needs it; core keeps no copy of its own and
+// sees only the part start-up fills in. The rest is the windows' own.
+struct EstadoPrograma : EstadoInicio
 {
-    Configuracion cfg;
-
-    // The folder of the executable: Quorvik.dat and the logs live there.
-    QString carpetaPrograma;
-
-    // Answer of the database-file dialog: "" when cancelled, else the path of
-    // an existing file. Callers clear it before each use.
-    QString RutaElegida;
-
-    // The next-run time of day "HH:mm:ss", and the date on which it falls.
-    QString ProximoProceso;
-    QDate FechaProximoProceso;
-
-    // Data source of the vendor's attendance database.
-    QString NombreDSN;
-
-    // -1 until the main window's first activation has hidden it into the tray.
-    qint16 OcultarAlActivar = 0;
-
     // The clocks as loaded last from registradores, by a run or by the clock
     // window: both load into this one table.
     TablaRegistradores Registradores;

@@ -1,8 +1,8 @@
-#include "PruebaConexionVX.h"
+#include "corrida/PruebaConexionVX.h"
 
-#include "FalloEntreParentesis.h"
 #include "comun/ConexionSql.h"
 #include "comun/Dialogos.h"
+#include "comun/FalloEntreParentesis.h"
 #include "configuracion/Configuracion.h"
 #include "destinos/DestinoVeltra.h"
 

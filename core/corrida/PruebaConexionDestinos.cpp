@@ -1,8 +1,8 @@
-#include "PruebaConexionDestinos.h"
+#include "corrida/PruebaConexionDestinos.h"
 
-#include "FalloEntreParentesis.h"
 #include "comun/ConexionSql.h"
 #include "comun/Dialogos.h"
+#include "comun/FalloEntreParentesis.h"
 #include "configuracion/Configuracion.h"
 #include "corrida/FabricaConexiones.h"
 #include "destinos/ConexionOrvo.h"
