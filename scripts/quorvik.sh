@@ -9,6 +9,9 @@
 #                             127.0.0.1, run every test in both builds, stop
 #                             them
 #   scripts/quorvik.sh test -R NAME   the same, passing the rest to ctest
+# Either runs as root or as an ordinary account with sudo: what needs root
+# (packages, the Firebird server, its SYSDBA password) goes through sudo, and
+# the test PostgreSQL then runs under the account itself.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -93,15 +96,34 @@ ejecuta() {
 W=""
 PG_BIN=/usr/lib/postgresql/15/bin
 
+# PostgreSQL refuses to run as root: under root it runs as the postgres
+# account, otherwise as the account that runs the tests, which owns its folder.
+como_postgres() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+# Reads one value of Firebird's SYSDBA.password (a file only root may read),
+# without running it: the value after NAME=, quotes removed.
+valor_sysdba() {
+    como_root cat /etc/firebird/3.0/SYSDBA.password |
+        sed -n "s/^[[:space:]]*$1=[\"']\{0,1\}\([^\"']*\)[\"']\{0,1\}[[:space:]]*\$/\1/p" | tail -n 1
+}
+
 para_servidores() {
     set +e
     if [ -n "$W" ]; then
         if [ -f "$W/pg/data/postmaster.pid" ]; then
-            runuser -u postgres -- "$PG_BIN/pg_ctl" -D "$W/pg/data" -m fast -w stop >/dev/null 2>&1
+            como_postgres "$PG_BIN/pg_ctl" -D "$W/pg/data" -m fast -w stop >/dev/null 2>&1
         fi
         if [ -f "$W/fbguard.pid" ]; then
-            start-stop-daemon --stop --pidfile "$W/fbguard.pid" --retry TERM/10/KILL/5 >/dev/null 2>&1
+            como_root start-stop-daemon --stop --pidfile "$W/fbguard.pid" --retry TERM/10/KILL/5 >/dev/null 2>&1
         fi
+        # The Firebird database belongs to the firebird account.
+        [ -d "$W/fb" ] && como_root rm -rf "$W/fb"
         rm -rf "$W"
     fi
 }
@@ -119,32 +141,38 @@ espera_puerto() {
 inicia_postgres() {
     local clave
     clave=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-    install -d -o postgres -g postgres "$W/pg"
-    printf '%s\n' "$clave" >"$W/pg/pwfile"
-    chown postgres "$W/pg/pwfile"
-    runuser -u postgres -- "$PG_BIN/initdb" -D "$W/pg/data" -U postgres --pwfile="$W/pg/pwfile" \
+    install -d -m 0700 "$W/pg"
+    (umask 077 && printf '%s\n' "$clave" >"$W/pg/pwfile")
+    if [ "$(id -u)" -eq 0 ]; then
+        chown -R postgres:postgres "$W/pg"
+    fi
+    como_postgres "$PG_BIN/initdb" -D "$W/pg/data" -U postgres --pwfile="$W/pg/pwfile" \
         --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$W/pg/initdb.log"
-    runuser -u postgres -- "$PG_BIN/pg_ctl" -D "$W/pg/data" -l "$W/pg/server.log" -w \
+    como_postgres "$PG_BIN/pg_ctl" -D "$W/pg/data" -l "$W/pg/server.log" -w \
         -o "-c listen_addresses=127.0.0.1 -p 55432 -k $W/pg -c fsync=off" start >/dev/null
-    runuser -u postgres -- psql -q -h "$W/pg" -p 55432 -U postgres -v ON_ERROR_STOP=1 \
+    como_postgres "$PG_BIN/psql" -q -h "$W/pg" -p 55432 -U postgres -v ON_ERROR_STOP=1 \
         -c "CREATE ROLE quorvik LOGIN PASSWORD '$clave'" -c "CREATE DATABASE quorvik_test OWNER quorvik" >/dev/null
     export QUORVIK_TEST_PG_HOST=127.0.0.1 QUORVIK_TEST_PG_PORT=55432 QUORVIK_TEST_PG_USER=quorvik
     export QUORVIK_TEST_PG_PASS="$clave" QUORVIK_TEST_PG_DB=quorvik_test
 }
 
 inicia_firebird() {
-    # shellcheck disable=SC1091
-    . /etc/firebird/3.0/SYSDBA.password
+    ISC_USER=$(valor_sysdba ISC_USER)
+    ISC_PASSWORD=$(valor_sysdba ISC_PASSWORD)
+    if [ -z "$ISC_USER" ] || [ -z "$ISC_PASSWORD" ]; then
+        dice "no se pudo leer la clave de SYSDBA en /etc/firebird/3.0/SYSDBA.password"
+        return 1
+    fi
     export ISC_USER ISC_PASSWORD
     if (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
         dice "el puerto 3050 ya esta en uso; se usa el Firebird que escucha alli"
     else
-        install -d -o firebird -g firebird -m 0770 /run/firebird3.0
-        start-stop-daemon --start --background --make-pidfile --pidfile "$W/fbguard.pid" \
+        como_root install -d -o firebird -g firebird -m 0770 /run/firebird3.0
+        como_root start-stop-daemon --start --background --make-pidfile --pidfile "$W/fbguard.pid" \
             --chuid firebird --exec /usr/sbin/fbguard -- -forever
         espera_puerto 3050
     fi
-    install -d -o firebird -g firebird -m 0770 "$W/fb"
+    como_root install -d -o firebird -g firebird -m 0770 "$W/fb"
     echo "CREATE DATABASE 'localhost:$W/fb/veltra.fdb' DEFAULT CHARACTER SET UTF8;" | isql-fb -q
     export QUORVIK_TEST_FB_HOST=localhost QUORVIK_TEST_FB_DB="$W/fb/veltra.fdb"
     export QUORVIK_TEST_FB_USER="$ISC_USER" QUORVIK_TEST_FB_PASS="$ISC_PASSWORD"
